@@ -69,9 +69,6 @@ private:
     template <typename Tag>
     friend struct OmbrekPanelAccess;
 
-    // Knob factory: slider, caption and attachment for one parameter.
-    Knob* makeKnob(const char* parameterId, const juce::String& caption, juce::uint32 accent, bool big);
-
     // Layout helpers (PanelLayout.cpp).
     void placeKnobColumn(Knob* first, Knob* second, Knob* third, int top);
     void placeKnob(Knob* knob, juce::Rectangle<int> area, int extraHeight);
