@@ -19,7 +19,7 @@ enum class PanelButtonStyle : int
 class PanelButton : public juce::Button
 {
 public:
-    PanelButton (const juce::String& text, PanelButtonStyle buttonStyle);
+    PanelButton (const juce::String& buttonText, PanelButtonStyle buttonStyle);
     ~PanelButton() override;
 
     // Density segment: the segment is on. History slot: the current entry.
