@@ -18,3 +18,29 @@ const float hammerContactMs[hammerPointCount] = { 2.0f, 0.6f, 0.15f, 4.0f };
 const float hammerNoise[hammerPointCount] = { 0.0f, 0.15f, 0.0f, 1.0f };
 
 const char* const materialNames[materialCount] = { "TRÄ", "KERAMIK", "METALL", "GLAS" };
+
+ExcitationShape shapeExcitation(float hammer, int exciter, float br, float sampleRate)
+{
+    const float clamped = hammer > 0.0f ? (hammer < 1.0f ? hammer : 1.0f) : 0.0f;
+    // 2.999 rather than 3, so the knob ends just short of the last point.
+    const float h = clamped * 2.999f;
+    const int i = static_cast<int>(h);
+    const float f = h - static_cast<float>(i);
+
+    ExcitationShape shape;
+    shape.contactMs = ((hammerContactMs[i + 1] - hammerContactMs[i]) * f + hammerContactMs[i]) * (1.5f - br);
+    shape.noise = (hammerNoise[i + 1] - hammerNoise[i]) * f + hammerNoise[i];
+    shape.bounces = 0;
+    shape.bounceSpacing = 1;
+
+    if (exciter >= 1 && exciter < exciterCount)
+    {
+        const ExciterDef& row = exciterTable[exciter];
+        shape.contactMs = (1.4f - 0.79999995f * br) * row.contactMs;
+        shape.noise = row.noise;
+        shape.bounces = row.bounces;
+        const int32_t spacing = static_cast<int32_t>((1.3f - 0.59999996f * br) * row.spacingMs * 0.001f * sampleRate);
+        shape.bounceSpacing = spacing > 1 ? spacing : 1;
+    }
+    return shape;
+}

@@ -27,3 +27,16 @@ extern const float hammerNoise[hammerPointCount];
 
 // Names of the ranges of the continuous material value.
 extern const char* const materialNames[materialCount];
+
+// What the strike takes from the exciter: contact time, noise share and the bounce pattern.
+struct ExcitationShape
+{
+    float contactMs;
+    float noise;
+    int32_t bounces;
+    int32_t bounceSpacing; // samples from the first contact to the first bounce, at least 1
+};
+
+// The hammer curves at the knob's point, or the exciter row when exciter is 1..9; br is the
+// strike's brightness 0..1, which shortens the contact.
+ExcitationShape shapeExcitation(float hammer, int exciter, float br, float sampleRate);

@@ -1,0 +1,310 @@
+#include "KnockEngine.h"
+
+#include "Partials.h"
+#include "Random.h"
+#include "SoftClip.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+float clamp01(float v)
+{
+    return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
+}
+
+// Not-a-number and anything from 1000 Hz up give 1000 Hz.
+float limitFloorCutoff(float floorHz)
+{
+    if (!(floorHz < 1000.0f))
+        return 1000.0f;
+    return floorHz < 30.0f ? 30.0f : floorHz;
+}
+
+} // namespace
+
+void KnockEngine::prepare(double newSampleRate)
+{
+    sampleRate = static_cast<float>(newSampleRate);
+    floorCutoff = limitFloorCutoff(params.floor);
+    applyFloorCutoff();
+
+    echoHp[0].setCoefficients(500.0f, 1.0f, sampleRate);
+    echoLp[0].setCoefficients(2600.0f, 0.9f, sampleRate);
+    echoHp[1].setCoefficients(500.0f, 1.0f, sampleRate);
+    echoLp[1].setCoefficients(2600.0f, 0.9f, sampleRate);
+
+    echoLength = 4 + static_cast<int32_t>(2.1f * sampleRate);
+    echoBuffer.reset();
+    echoBuffer.reset(new float[static_cast<size_t>(2 * echoLength)]);
+
+    echoSmooth = std::exp(-1.0f / (0.02f * sampleRate));
+    scFastAttack = std::exp(-1.0f / (0.0005f * sampleRate));
+    scFastRelease = std::exp(-1.0f / (0.01f * sampleRate));
+    scSlowAttack = std::exp(-1.0f / (0.03f * sampleRate));
+    scSlowRelease = std::exp(-1.0f / (0.15f * sampleRate));
+
+    reset();
+}
+
+void KnockEngine::reset()
+{
+    for (Voice& v : voiceSlots)
+        v.active = 0;
+
+    for (SvfSection& s : floorFilter)
+        s.clearState();
+    for (int c = 0; c < 2; ++c)
+    {
+        echoHp[c].clearState();
+        echoLp[c].clearState();
+    }
+    if (echoBuffer)
+        std::memset(echoBuffer.get(), 0, sizeof(float) * static_cast<size_t>(2 * echoLength));
+
+    echoWrite = 0;
+    queueCount = 0;
+    hitCount = 0;
+    strikePhase = 0.0f;
+    driftWalk = 0.0f;
+    scFast = 0.0f;
+    scSlow = 0.0f;
+    kickHoldoff = 0;
+    samplesSinceKick = kickSaturation;
+
+    reseed(params.seed);
+
+    // A fresh start begins at the targets instead of gliding toward them.
+    echoSend = sendTargetValue();
+    echoDelay = delayTargetValue();
+}
+
+void KnockEngine::setParams(const EngineParams& p)
+{
+    if (p.seed != params.seed)
+        reseed(p.seed);
+    params = p;
+}
+
+void KnockEngine::reseed(int newSeed)
+{
+    rng = seedState(static_cast<uint32_t>(newSeed));
+    const float seedValue = static_cast<float>(newSeed);
+    chaos = std::fmod(seedValue * 0.618034f, 1.0f) * 0.8f + 0.1f;
+    strikePhase = std::fmod(seedValue * 0.1234567f, 1.0f);
+}
+
+int KnockEngine::gateSamplesTarget() const
+{
+    return static_cast<int>(clamp01(params.gate) * 120.0f * 0.001f * sampleRate);
+}
+
+float KnockEngine::sendTargetValue() const
+{
+    // The echo is fed only toward the map corner (0, 0).
+    return (1.0f - clamp01(params.mapy)) * (1.0f - clamp01(params.mapx)) * 0.45f;
+}
+
+float KnockEngine::outputGainValue() const
+{
+    return std::pow(10.0f, params.output / 20.0f) * 0.9f;
+}
+
+float KnockEngine::delayTargetValue() const
+{
+    // Not-a-number tempo falls to the upper bound, like anything above 240 BPM.
+    float t = params.tempo < 240.0f ? params.tempo : 240.0f;
+    t = t > 40.0f ? t : 40.0f;
+    int32_t samples = static_cast<int32_t>(60.0f / t * 0.75f * sampleRate);
+    if (samples > echoLength - 2)
+        samples = echoLength - 2;
+    if (samples < 1)
+        samples = 1;
+    return static_cast<float>(samples);
+}
+
+void KnockEngine::applyFloorCutoff()
+{
+    floorFilter[0].setCoefficients(floorCutoff, 1.306f, sampleRate);
+    floorFilter[1].setCoefficients(floorCutoff, 0.541f, sampleRate);
+    floorFilter[2].setCoefficients(floorCutoff, 1.306f, sampleRate);
+    floorFilter[3].setCoefficients(floorCutoff, 0.541f, sampleRate);
+}
+
+void KnockEngine::render(float* outL, float* outR, int n, const float* sidechainL, const float* sidechainR)
+{
+    if (!echoBuffer)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            outL[i] = 0.0f;
+            outR[i] = 0.0f;
+        }
+        return;
+    }
+
+    const int gateSamples = gateSamplesTarget();
+    const float sendTarget = sendTargetValue();
+    const float outputGain = outputGainValue();
+    const float delayTarget = delayTargetValue();
+    // Written so that a not-a-number floor is applied too (as 1000 Hz), not skipped.
+    if (!(std::fabs(params.floor - floorCutoff) <= 0.5f))
+    {
+        floorCutoff = limitFloorCutoff(params.floor);
+        applyFloorCutoff();
+    }
+
+    if (n <= 0)
+        return;
+
+    const float* const sidechainOther = sidechainR != nullptr ? sidechainR : sidechainL;
+    float* const echo = echoBuffer.get();
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (sidechainL != nullptr)
+            followSidechain(sidechainL[i], sidechainOther[i]);
+
+        if (samplesSinceKick < kickSaturation)
+            ++samplesSinceKick;
+
+        if (queueCount > 0)
+            walkDueHits(gateSamples);
+
+        float sumL = 0.0f;
+        float sumR = 0.0f;
+        for (Voice& v : voiceSlots)
+            if (v.active)
+                v.renderVoice(*this, sumL, sumR);
+
+        // Tempo echo: a mono send into the left line, each repeat crossing sides through a band.
+        echoDelay = (echoDelay - delayTarget) * echoSmooth + delayTarget;
+        echoSend = (echoSend - sendTarget) * echoSmooth + sendTarget;
+        const int32_t whole = static_cast<int32_t>(echoDelay);
+        int32_t t = echoWrite - whole;
+        while (t < 0)
+            t += echoLength;
+        int32_t u = t - 1;
+        if (u < 0)
+            u += echoLength;
+        const float frac = echoDelay - static_cast<float>(whole);
+        const float dL = (echo[2 * u] - echo[2 * t]) * frac + echo[2 * t];
+        const float dR = (echo[2 * u + 1] - echo[2 * t + 1]) * frac + echo[2 * t + 1];
+        const float crossToLeft = echoLp[0].tickLow(echoHp[0].tickHigh(dR));
+        const float crossToRight = echoLp[1].tickLow(echoHp[1].tickHigh(dL));
+        echo[2 * echoWrite] = (sumR + sumL) * 0.5f * echoSend + 0.48f * crossToLeft;
+        echo[2 * echoWrite + 1] = 0.48f * crossToRight;
+        if (++echoWrite >= echoLength)
+            echoWrite = 0;
+
+        float left = dL * 0.8f + sumL;
+        float right = dR * 0.8f + sumR;
+        left = floorFilter[1].tickHigh(floorFilter[0].tickHigh(left));
+        right = floorFilter[3].tickHigh(floorFilter[2].tickHigh(right));
+
+        outL[i] = softClip(left * outputGain);
+        outR[i] = softClip(right * outputGain);
+    }
+}
+
+void KnockEngine::followSidechain(float left, float right)
+{
+    const float in = (std::fabs(left) + std::fabs(right)) * 0.5f;
+    scFast = in + (scFast - in) * (in > scFast ? scFastAttack : scFastRelease);
+    scSlow = in + (scSlow - in) * (in > scSlow ? scSlowAttack : scSlowRelease);
+    if (kickHoldoff > 0)
+    {
+        --kickHoldoff;
+        return;
+    }
+    // A fast rise above an absolute floor that stands well above the slow average.
+    if (scFast > 0.02f && scFast > 2.5f * scSlow + 0.005f)
+    {
+        kick();
+        kickHoldoff = static_cast<int32_t>(0.08f * sampleRate);
+    }
+}
+
+void KnockEngine::walkDueHits(int gateSamples)
+{
+    int i = 0;
+    while (i < queueCount)
+    {
+        PendingHit& hit = queue[i];
+        hit.wait -= 1;
+        if (hit.wait > 0)
+        {
+            ++i;
+            continue;
+        }
+        if (samplesSinceKick < gateSamples)
+        {
+            // Held by the ghost gate: due again exactly when it opens.
+            hit.wait = gateSamples - samplesSinceKick;
+            ++i;
+            continue;
+        }
+        const PendingHit due = hit;
+        --queueCount;
+        if (i != queueCount)
+            queue[i] = queue[queueCount];
+        strike(due.note, due.velocity);
+    }
+}
+
+void KnockEngine::noteOn(int note, float velocity)
+{
+    if (note == params.kicknote)
+    {
+        kick();
+        return;
+    }
+    // Written so that a not-a-number velocity is refused as well.
+    if (!(velocity > 0.0f))
+        return;
+    if (randomDraw(rng) >= params.density)
+        return;
+    ++hitCount;
+
+    chaos = (1.0f - chaos) * (chaos * 3.91f);
+    if (chaos < 0.0001f || chaos > 0.9999f)
+        chaos = 0.37f;
+
+    if (queueCount >= queueCapacity)
+        return;
+
+    const float x = clamp01(params.mapx);
+    const float y = clamp01(params.mapy);
+    const float swing = (hitCount % 2 == 0) ? 1.0f : 0.0f;
+    const float a = x * (1.0f - y) * 18.0f * chaos + clamp01(params.slap) * 30.0f;
+    const float b = (1.0f - x) * y * swing * 14.0f + a;
+    const int32_t wait = static_cast<int32_t>((1.0f - y * x * 0.6f) * b * 0.001f * sampleRate);
+
+    queue[queueCount] = PendingHit { wait, note, velocity };
+    ++queueCount;
+}
+
+void KnockEngine::releaseSounding(float step)
+{
+    for (Voice& v : voiceSlots)
+    {
+        if (v.active && !v.releasing)
+        {
+            v.releaseStep = step;
+            v.releasing = 1;
+        }
+    }
+}
+
+void KnockEngine::kick()
+{
+    releaseSounding(1.0f / (0.002f * sampleRate));
+    samplesSinceKick = 0;
+}
+
+void KnockEngine::releaseAll()
+{
+    releaseSounding(1.0f / (0.002f * sampleRate));
+    queueCount = 0;
+}
