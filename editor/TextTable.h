@@ -24,6 +24,8 @@ const TextTable& buildTextTable();
 
 // The text to show for a Swedish text: its English row when English is
 // current, else the text itself. Surrounding whitespace is kept.
+// Call it as ::translate: for a juce::String argument, argument-dependent
+// lookup also finds juce::translate and the call would be ambiguous.
 juce::String translate (const juce::String& text);
 juce::String translate (const char* utf8Text); // null reads as the empty text
 
