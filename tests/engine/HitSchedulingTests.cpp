@@ -248,8 +248,7 @@ TEST(HitScheduling, GhostGateRestartsWithEachKickAndReleaseAllLeavesItOpen)
     EXPECT_EQ(engine->queueCount, 0);
     for (const Voice& v : engine->voiceSlots)
     {
-        if (v.active)
-            EXPECT_TRUE(v.releasing);
+        EXPECT_TRUE(!v.active || v.releasing);
     }
     engine->noteOn(64, 1.0f);
     EXPECT_EQ(samplesUntilStrike(*engine, 10), 0);
