@@ -13,6 +13,17 @@ OMBREK_PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
 )
 
+# Debian packages the Windows cross build (./scripts/build --windows) needs:
+# mingw-w64 with posix threads, its zlib, dpkg-dev for Debian's libpng and
+# libjpeg source packages, and wine to run the Windows host test.
+OMBREK_WINDOWS_PACKAGES=(
+  cmake make dpkg-dev
+  juce-modules-source
+  gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
+  libz-mingw-w64-dev
+  wine wine64
+)
+
 # Installs whatever of the given packages is missing; fails clearly when it cannot.
 ombrek_ensure_packages() {
   local missing=()
