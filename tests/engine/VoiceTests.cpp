@@ -171,9 +171,10 @@ TEST(Voice, SilentVoiceEndsWhenQuietPastTheSwellWindow)
     EXPECT_EQ(v.age, 2881);
     EXPECT_EQ(v.swellStart + v.swellSamples, 2880);
 
-    // The quiet run restarts on any audible sample.
+    // The quiet run restarts on any audible sample. The ended voice's slot is taken again.
     engine->strike(60, 0.0f);
-    Voice& w = engine->voiceSlots[1];
+    Voice& w = engine->voiceSlots[0];
+    ASSERT_TRUE(w.active);
     for (int i = 0; i < 2000; ++i)
     {
         float l = 0.0f, r = 0.0f;
