@@ -1,5 +1,7 @@
 #include "FactoryPrograms.h"
 
+#include "OmbrekProcessor.h"
+
 // Values: mapx, mapy, hammer, hardness, snap, scale (choice index), drift, lr,
 // material, dust, slap, decay, density, seed, octave, gate.
 const std::array<FactoryProgram, 40> factoryPrograms { {
@@ -44,3 +46,52 @@ const std::array<FactoryProgram, 40> factoryPrograms { {
     { "Ombrek 400V", 3, { 0.9f, 0.94f, 0.62f, 0.95f, 0.24f, 0.0f, 0.09f, 0.58f, 0.9f, 0.33f, 0.13f, 0.15f, 0.5f, 3849.0f, 2.0f, 0.38f } }, // 38
     { "Termostat", 3, { 0.98f, 0.98f, 0.55f, 0.91f, 0.14f, 1.0f, 0.03f, 0.7f, 0.67f, 0.35f, 0.09f, 0.22f, 0.88f, 2730.0f, 1.0f, 0.65f } }, // 39
 } };
+
+int OmbrekProcessor::getNumPrograms()
+{
+    return numFactoryPrograms();
+}
+
+int OmbrekProcessor::getCurrentProgram()
+{
+    return currentProgram;
+}
+
+void OmbrekProcessor::setCurrentProgram (int index)
+{
+    if (! juce::isPositiveAndBelow (index, numFactoryPrograms()))
+        return;
+
+    currentProgram = index;
+
+    // One complete gesture per parameter, so the host records every change.
+    const auto& program = factoryPrograms[static_cast<size_t> (index)];
+
+    for (size_t v = 0; v < programParameterIds.size(); ++v)
+        applyProgramValue (programParameterIds[v], program.values[v]);
+}
+
+const juce::String OmbrekProcessor::getProgramName (int index)
+{
+    if (! juce::isPositiveAndBelow (index, numFactoryPrograms()))
+        return {};
+
+    return juce::String::fromUTF8 (factoryPrograms[static_cast<size_t> (index)].name);
+}
+
+void OmbrekProcessor::changeProgramName (int, const juce::String&)
+{
+    // Factory program names are fixed.
+}
+
+void OmbrekProcessor::applyProgramValue (const char* parameterId, float value)
+{
+    auto* parameter = parameters.getParameter (parameterId);
+
+    if (parameter == nullptr)
+        return;
+
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    parameter->endChangeGesture();
+}

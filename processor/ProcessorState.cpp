@@ -1,0 +1,98 @@
+#include "OmbrekProcessor.h"
+
+#include "FactoryPrograms.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+const juce::Identifier programProperty { "program" };
+
+// The framework's reader tolerates a block cut short (it parses what is there),
+// so the declared XML length is checked against the bytes we actually got.
+bool holdsCompleteXmlBlock (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8)
+        return false;
+
+    if (std::memcmp (data, "VC2!", 4) != 0)
+        return false;
+
+    const auto xmlLength = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    return xmlLength > 0 && static_cast<juce::uint64> (xmlLength) + 8 <= static_cast<juce::uint64> (sizeInBytes);
+}
+
+// Whether a saved attribute reads as a finite number: anything else would reach
+// the engine as a NaN or an infinity.
+bool isFiniteNumber (const juce::var& value)
+{
+    const auto text = value.toString().trim();
+
+    if (text.isEmpty() || ! text.containsOnly ("0123456789+-.eE"))
+        return false;
+
+    return std::isfinite (text.getDoubleValue());
+}
+} // namespace
+
+void OmbrekProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    auto state = parameters.copyState();
+
+    // The program index goes into the saved copy only; the live tree holds the
+    // parameters and the editor's locks.
+    state.setProperty (programProperty, currentProgram, nullptr);
+
+    if (auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void OmbrekProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (! holdsCompleteXmlBlock (data, sizeInBytes))
+        return;
+
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    // Compared exactly: the framework's tag test ignores case, and a tree of
+    // another type would change the root of every later save.
+    if (xml == nullptr || xml->getTagName() != parameters.state.getType().toString())
+        return;
+
+    auto restored = juce::ValueTree::fromXml (*xml);
+
+    if (! restored.isValid())
+        return;
+
+    // The framework's parser hands back a root cut off inside its own tag as an
+    // element without children; taking that would reset every parameter.
+    static const juce::Identifier paramType { "PARAM" }, idProperty { "id" };
+    bool holdsParameters = false;
+
+    for (const auto& child : restored)
+        holdsParameters = holdsParameters
+                          || (child.hasType (paramType) && parameters.getParameter (child.getProperty (idProperty).toString()) != nullptr);
+
+    if (! holdsParameters)
+        return;
+
+    // A value that is not a finite number counts as missing, so that parameter
+    // falls back to its default instead of carrying garbage into the engine.
+    static const juce::Identifier valueProperty { "value" };
+
+    for (auto child : restored)
+        if (child.hasProperty (valueProperty) && ! isFiniteNumber (child.getProperty (valueProperty)))
+            child.removeProperty (valueProperty, nullptr);
+
+    const auto programText = restored.getProperty (programProperty).toString().trim();
+    const bool programIsIndex = programText.isNotEmpty() && programText.length() <= 2
+                                && programText.containsOnly ("0123456789");
+
+    parameters.replaceState (restored);
+
+    // The saved parameter values already hold the program as the user left it,
+    // so only the index comes back, not the program's values.
+    if (programIsIndex && juce::isPositiveAndBelow (programText.getIntValue(), numFactoryPrograms()))
+        currentProgram = programText.getIntValue();
+}

@@ -1,0 +1,271 @@
+// The sequencer as a host drives it: processBlock with a play head, block after
+// block, the notes reaching the engine on the filter channel.
+
+#include "OmbrekProcessor.h"
+#include "TestPlayHead.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace
+{
+struct PlayedNote
+{
+    double beat; // song position of the note's sample
+    int channel;
+    int note;
+    int velocity;
+};
+
+class SequencerThroughProcessBlock : public ::testing::Test
+{
+protected:
+    static constexpr double sampleRate = 48000.0;
+    static constexpr int blockSize = 512;
+
+    OmbrekProcessor processor;
+    TestPlayHead playHead;
+    juce::AudioBuffer<float> buffer { 2, blockSize };
+    juce::MidiBuffer hostMidi;
+
+    void SetUp() override
+    {
+        processor.setPlayHead (&playHead);
+        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+        processor.prepareToPlay (sampleRate, blockSize);
+    }
+
+    void set (const char* id, float value)
+    {
+        auto* parameter = processor.parameters.getParameter (id);
+        ASSERT_NE (parameter, nullptr) << id;
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    // Plays one block and returns the sequencer's notes in it; the play head
+    // then moves on by the block.
+    std::vector<PlayedNote> playBlock (int numSamples = blockSize)
+    {
+        const double startBeat = playHead.ppq.value_or (0.0);
+        const double samplesPerBeat = sampleRate * 60.0 / playHead.bpm.value_or (124.0);
+
+        processor.sequencerMidi.clear(); // so that a block without a run shows no notes
+        buffer.setSize (2, numSamples, false, false, true);
+        buffer.clear();
+        processor.processBlock (buffer, hostMidi);
+
+        std::vector<PlayedNote> notes;
+
+        for (const auto metadata : processor.sequencerMidi)
+        {
+            const auto message = metadata.getMessage();
+            notes.push_back ({ startBeat + metadata.samplePosition / samplesPerBeat, message.getChannel(),
+                               message.getNoteNumber(), message.getVelocity() });
+        }
+
+        playHead.advance (numSamples, sampleRate);
+        return notes;
+    }
+
+    std::vector<PlayedNote> playBlocks (int count)
+    {
+        std::vector<PlayedNote> all;
+
+        for (int b = 0; b < count; ++b)
+            for (const auto& n : playBlock())
+                all.push_back (n);
+
+        return all;
+    }
+};
+
+bool isDefaultRingAHit (int i)
+{
+    const int p = ((i % 16) + 16) % 16;
+    return p == 2 || p == 6 || p == 9 || p == 12 || p == 15;
+}
+
+bool isDefaultRingBHit (int i)
+{
+    const int p = ((i % 7) + 7) % 7;
+    return p == 0 || p == 4;
+}
+} // namespace
+
+TEST_F (SequencerThroughProcessBlock, NotesFollowTheSongPositionOnTheFilterChannel)
+{
+    set ("seqskew", 0.0f);
+    set ("seqspread", 0.0f);
+
+    struct Case
+    {
+        int channelParameter;
+        int expectedChannel; // "all channels" sends on channel 1
+    };
+
+    for (const Case c : { Case { 0, 1 }, Case { 3, 3 }, Case { 16, 16 } })
+    {
+        set ("channel", static_cast<float> (c.channelParameter));
+        playHead.bpm = 120.0;
+        playHead.ppq = 0.6;
+
+        const int hitsBefore = processor.hitCounter.load();
+        const auto notes = playBlocks (200); // about 4.27 beats
+
+        std::vector<PlayedNote> expected;
+
+        for (int i = 3; i * 0.25 < playHead.ppq.value(); ++i)
+        {
+            if (isDefaultRingAHit (i))
+                expected.push_back ({ i * 0.25, c.expectedChannel, 60, 0 });
+
+            if (isDefaultRingBHit (i))
+                expected.push_back ({ i * 0.25, c.expectedChannel, 67, 0 });
+        }
+
+        ASSERT_EQ (notes.size(), expected.size()) << "channel " << c.channelParameter;
+
+        for (size_t k = 0; k < notes.size(); ++k)
+        {
+            EXPECT_NEAR (notes[k].beat, expected[k].beat, 1.0 / 24000.0) << "note " << k;
+            EXPECT_EQ (notes[k].note, expected[k].note) << "note " << k;
+            EXPECT_EQ (notes[k].channel, c.expectedChannel) << "note " << k;
+        }
+
+        // Every note got past the channel filter into the engine.
+        EXPECT_EQ (processor.hitCounter.load() - hitsBefore, static_cast<int> (notes.size()));
+    }
+}
+
+TEST_F (SequencerThroughProcessBlock, SkewedNotesAcrossBlocksMatchOneLongRange)
+{
+    // Started before the song's start, so negative steps play too.
+    set ("seqskew", 1.0f);
+    set ("seqspread", 1.0f);
+    set ("seqhitsa", 9);
+    set ("seqhitsb", 4);
+    playHead.bpm = 133.0;
+    playHead.ppq = -0.3;
+
+    const auto played = playBlocks (300);
+    const double endBeat = playHead.ppq.value();
+    const double samplesPerBeat = sampleRate * 60.0 / 133.0;
+
+    processor.runSequencer (-0.3, endBeat, static_cast<int> (std::ceil ((endBeat + 0.3) * samplesPerBeat)), 1);
+
+    std::vector<PlayedNote> reference;
+
+    for (const auto metadata : processor.sequencerMidi)
+    {
+        const auto message = metadata.getMessage();
+        reference.push_back ({ -0.3 + metadata.samplePosition / samplesPerBeat, message.getChannel(),
+                               message.getNoteNumber(), message.getVelocity() });
+    }
+
+    ASSERT_GT (reference.size(), 20u);
+    ASSERT_EQ (played.size(), reference.size());
+
+    for (size_t k = 0; k < played.size(); ++k)
+    {
+        EXPECT_NEAR (played[k].beat, reference[k].beat, 1.01 / samplesPerBeat) << "note " << k;
+        EXPECT_EQ (played[k].note, reference[k].note) << "note " << k;
+        EXPECT_EQ (played[k].velocity, reference[k].velocity) << "note " << k;
+    }
+}
+
+TEST_F (SequencerThroughProcessBlock, WithoutAHostTempoPlaysAt124Bpm)
+{
+    set ("seqskew", 0.0f);
+    set ("seqhitsb", 0);
+    playHead.bpm.reset();
+    playHead.ppq = 0.0;
+
+    const auto notes = playBlocks (30);
+    ASSERT_FALSE (notes.empty());
+
+    // Ring A's first hit is step 2, half a beat in: sample 11612 at 124 BPM.
+    const double firstSample = notes.front().beat * sampleRate * 60.0 / 124.0;
+    EXPECT_NEAR (notes.front().beat, 0.5, 1e-4);
+    EXPECT_NEAR (firstSample, 11612.9, 1.0);
+}
+
+TEST_F (SequencerThroughProcessBlock, PublishedStepsHoldWhileTheSequencerDoesNotRun)
+{
+    set ("seqhitsa", 16);
+    set ("seqhitsb", 7);
+
+    playHead.ppq = 10.0;
+    EXPECT_FALSE (playBlock().empty());
+    EXPECT_EQ (processor.ringStepA.load(), 40);
+    EXPECT_EQ (processor.ringStepB.load(), 40);
+    EXPECT_TRUE (processor.transportPlaying.load());
+
+    // Each of these blocks runs no sequencer: the steps keep the last playing
+    // block's start and no note reaches the engine.
+    struct Situation
+    {
+        const char* what;
+        bool playing, hasPosition, hasPpq, seqOn, attached;
+        bool reportsPlaying;
+    };
+
+    const Situation situations[] = {
+        { "transport stopped", false, true, true, true, true, false },
+        { "sequencer switched off", true, true, true, false, true, true },
+        { "position without ppq", true, true, false, true, true, false },
+        { "play head without position", true, false, true, true, true, false },
+        { "no play head", true, true, true, true, false, false },
+    };
+
+    for (const auto& s : situations)
+    {
+        playHead.playing = s.playing;
+        playHead.hasPosition = s.hasPosition;
+        playHead.ppq = s.hasPpq ? std::optional<double> (20.0) : std::nullopt;
+        set ("seqon", s.seqOn ? 1.0f : 0.0f);
+        processor.setPlayHead (s.attached ? &playHead : nullptr);
+
+        const int hitsBefore = processor.hitCounter.load();
+        EXPECT_TRUE (playBlock().empty()) << s.what;
+        EXPECT_EQ (processor.ringStepA.load(), 40) << s.what;
+        EXPECT_EQ (processor.ringStepB.load(), 40) << s.what;
+        EXPECT_EQ (processor.transportPlaying.load(), s.reportsPlaying) << s.what;
+        EXPECT_EQ (processor.hitCounter.load(), hitsBefore) << s.what;
+
+        playHead.playing = true;
+        playHead.hasPosition = true;
+        set ("seqon", 1.0f);
+        processor.setPlayHead (&playHead);
+    }
+}
+
+TEST_F (SequencerThroughProcessBlock, EmptyBeatRangesPublishStepsButPlayNothing)
+{
+    set ("seqskew", 0.0f);
+    set ("seqhitsa", 16);
+    set ("seqhitsb", 7);
+
+    // A host tempo of 0: the block covers no beats.
+    playHead.bpm = 0.0;
+    playHead.ppq = 3.0;
+    int hitsBefore = processor.hitCounter.load();
+    EXPECT_TRUE (playBlock().empty());
+    EXPECT_EQ (processor.ringStepA.load(), 12);
+    EXPECT_EQ (processor.hitCounter.load(), hitsBefore);
+
+    // A block of 0 samples, exactly on a step that would otherwise sound.
+    playHead.bpm = 120.0;
+    playHead.ppq = 5.0;
+    hitsBefore = processor.hitCounter.load();
+    EXPECT_TRUE (playBlock (0).empty());
+    EXPECT_EQ (processor.ringStepA.load(), 20);
+    EXPECT_EQ (processor.ringStepB.load(), 20);
+    EXPECT_EQ (processor.hitCounter.load(), hitsBefore);
+
+    // The next real block from the same position plays that step.
+    const auto notes = playBlock();
+    ASSERT_EQ (notes.size(), 2u);
+    EXPECT_DOUBLE_EQ (notes[0].beat, 5.0);
+}
