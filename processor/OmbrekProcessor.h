@@ -93,5 +93,9 @@ public:
     juce::MidiBuffer mergedMidi;
 
 private:
+    // The current block's sidechain copies for renderRange; null without a sidechain.
+    const float* blockSidechainL = nullptr;
+    const float* blockSidechainR = nullptr;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OmbrekProcessor)
 };
