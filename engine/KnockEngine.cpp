@@ -160,6 +160,22 @@ void KnockEngine::render(float* outL, float* outR, int n, const float* sidechain
 
     const float* const sidechainOther = sidechainR != nullptr ? sidechainR : sidechainL;
     float* const echo = echoBuffer.get();
+    const int32_t length = echoLength;
+    const float smooth = echoSmooth;
+
+    // Working copies of the output stage's state. Neither the voices nor the strike touch it,
+    // and as locals it stays in registers across their calls; it is stored back at the end.
+    float delay = echoDelay;
+    float send = echoSend;
+    int32_t write = echoWrite;
+    SvfSection hp0 = echoHp[0];
+    SvfSection lp0 = echoLp[0];
+    SvfSection hp1 = echoHp[1];
+    SvfSection lp1 = echoLp[1];
+    SvfSection floorL0 = floorFilter[0];
+    SvfSection floorL1 = floorFilter[1];
+    SvfSection floorR0 = floorFilter[2];
+    SvfSection floorR1 = floorFilter[3];
 
     for (int i = 0; i < n; ++i)
     {
@@ -179,33 +195,45 @@ void KnockEngine::render(float* outL, float* outR, int n, const float* sidechain
                 v.renderVoice(*this, sumL, sumR);
 
         // Tempo echo: a mono send into the left line, each repeat crossing sides through a band.
-        echoDelay = (echoDelay - delayTarget) * echoSmooth + delayTarget;
-        echoSend = (echoSend - sendTarget) * echoSmooth + sendTarget;
-        const int32_t whole = static_cast<int32_t>(echoDelay);
-        int32_t t = echoWrite - whole;
+        delay = (delay - delayTarget) * smooth + delayTarget;
+        send = (send - sendTarget) * smooth + sendTarget;
+        const int32_t whole = static_cast<int32_t>(delay);
+        int32_t t = write - whole;
         while (t < 0)
-            t += echoLength;
+            t += length;
         int32_t u = t - 1;
         if (u < 0)
-            u += echoLength;
-        const float frac = echoDelay - static_cast<float>(whole);
+            u += length;
+        const float frac = delay - static_cast<float>(whole);
         const float dL = (echo[2 * u] - echo[2 * t]) * frac + echo[2 * t];
         const float dR = (echo[2 * u + 1] - echo[2 * t + 1]) * frac + echo[2 * t + 1];
-        const float crossToLeft = echoLp[0].tickLow(echoHp[0].tickHigh(dR));
-        const float crossToRight = echoLp[1].tickLow(echoHp[1].tickHigh(dL));
-        echo[2 * echoWrite] = (sumR + sumL) * 0.5f * echoSend + 0.48f * crossToLeft;
-        echo[2 * echoWrite + 1] = 0.48f * crossToRight;
-        if (++echoWrite >= echoLength)
-            echoWrite = 0;
+        const float crossToLeft = lp0.tickLow(hp0.tickHigh(dR));
+        const float crossToRight = lp1.tickLow(hp1.tickHigh(dL));
+        echo[2 * write] = (sumR + sumL) * 0.5f * send + 0.48f * crossToLeft;
+        echo[2 * write + 1] = 0.48f * crossToRight;
+        if (++write >= length)
+            write = 0;
 
         float left = dL * 0.8f + sumL;
         float right = dR * 0.8f + sumR;
-        left = floorFilter[1].tickHigh(floorFilter[0].tickHigh(left));
-        right = floorFilter[3].tickHigh(floorFilter[2].tickHigh(right));
+        left = floorL1.tickHigh(floorL0.tickHigh(left));
+        right = floorR1.tickHigh(floorR0.tickHigh(right));
 
         outL[i] = softClip(left * outputGain);
         outR[i] = softClip(right * outputGain);
     }
+
+    echoDelay = delay;
+    echoSend = send;
+    echoWrite = write;
+    echoHp[0] = hp0;
+    echoLp[0] = lp0;
+    echoHp[1] = hp1;
+    echoLp[1] = lp1;
+    floorFilter[0] = floorL0;
+    floorFilter[1] = floorL1;
+    floorFilter[2] = floorR0;
+    floorFilter[3] = floorR1;
 }
 
 void KnockEngine::followSidechain(float left, float right)

@@ -77,21 +77,29 @@ void Voice::renderVoice(const KnockEngine& engine, float& sumL, float& sumR)
         }
     }
 
-    float channel[2];
-    for (int c = 0; c < 2; ++c)
+    // Resonators: both channels take the same excitation. The twelve updates are independent,
+    // so they run as one flat loop; each channel then sums its modes in order.
+    float out[2 * modeCount];
     {
-        float sum = 0.0f;
-        for (int i = 0; i < modeCount; ++i)
+        float* const state1 = &y1[0][0];
+        float* const state2 = &y2[0][0];
+        const float* const g = &gain[0][0];
+        const float* const c1 = &b1[0][0];
+        const float* const c2 = &b2[0][0];
+        for (int k = 0; k < 2 * modeCount; ++k)
         {
-            const float y = (y1[c][i] * b1[c][i] + x * gain[c][i]) - b2[c][i] * y2[c][i];
-            y2[c][i] = y1[c][i];
-            y1[c][i] = y;
-            sum += y;
+            const float y = (state1[k] * c1[k] + x * g[k]) - c2[k] * state2[k];
+            state2[k] = state1[k];
+            state1[k] = y;
+            out[k] = y;
         }
-        channel[c] = sum;
     }
-    float L = channel[0];
-    float R = channel[1];
+    float L = 0.0f;
+    float R = 0.0f;
+    for (int i = 0; i < modeCount; ++i)
+        L += out[i];
+    for (int i = 0; i < modeCount; ++i)
+        R += out[modeCount + i];
 
     if (thumpAmp > 0.00001f)
     {
