@@ -8,6 +8,9 @@
 namespace
 {
 const juce::Identifier programProperty { "program" };
+const juce::Identifier paramType { "PARAM" };
+const juce::Identifier idProperty { "id" };
+const juce::Identifier valueProperty { "value" };
 
 // The framework's reader tolerates a block cut short (it parses what is there),
 // so the declared XML length is checked against the bytes we actually got.
@@ -67,7 +70,6 @@ void OmbrekProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     // The framework's parser hands back a root cut off inside its own tag as an
     // element without children; taking that would reset every parameter.
-    static const juce::Identifier paramType { "PARAM" }, idProperty { "id" };
     bool holdsParameters = false;
 
     for (const auto& child : restored)
@@ -79,8 +81,6 @@ void OmbrekProcessor::setStateInformation (const void* data, int sizeInBytes)
 
     // A value that is not a finite number counts as missing, so that parameter
     // falls back to its default instead of carrying garbage into the engine.
-    static const juce::Identifier valueProperty { "value" };
-
     for (auto child : restored)
         if (child.hasProperty (valueProperty) && ! isFiniteNumber (child.getProperty (valueProperty)))
             child.removeProperty (valueProperty, nullptr);

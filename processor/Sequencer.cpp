@@ -65,8 +65,8 @@ void emitRingSteps (const SequencerContext& context, int steps, int hits, int ro
 
     const int channel = juce::jlimit (1, 16, context.midiChannel);
 
-    // The step before the block's first one can still land inside the block
-    // when its delay carries it over the boundary.
+    // A hit is delayed by less than a step, so the step under way at the block's
+    // start may still sound in it; starting one step earlier is a safe margin.
     for (std::int64_t wide = static_cast<std::int64_t> (first) - 1; wide <= last; ++wide)
     {
         const auto i = static_cast<int> (wide);

@@ -422,6 +422,9 @@ TEST (SavedState, BlocksWithoutOurStateLeaveEverythingAsItWas)
     blocks.push_back ({ "a PARAM as root", blockOfText ("<PARAM id=\"mapx\" value=\"0.9\"/>") });
     blocks.push_back ({ "root in lower case",
                         blockOfText ("<ombrek program=\"3\"><PARAM id=\"mapx\" value=\"0.9\"/></ombrek>") });
+    blocks.push_back ({ "our root without parameters", blockOfText ("<OMBREK lock0=\"1\" program=\"3\"/>") });
+    blocks.push_back ({ "our root with unknown parameters only",
+                        blockOfText ("<OMBREK program=\"3\"><PARAM id=\"nosuch\" value=\"0.9\"/></OMBREK>") });
     blocks.push_back ({ "raw XML without the block", juce::MemoryBlock (validXml.data(), validXml.size()) });
 
     juce::Random random (4471);
