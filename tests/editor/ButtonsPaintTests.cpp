@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DiceButton.h"
-#include "LanguageSettings.h"
+#include "LanguageTestSupport.h"
 #include "Palette.h"
 #include "PanelButton.h"
 
@@ -197,20 +197,7 @@ TEST (PanelButtonPaint, FrameworkStatesReachThePaint)
 
 TEST (PanelButtonPaint, TextIsTranslatedAtPaintTime)
 {
-    struct EnglishForThisTest
-    {
-        EnglishForThisTest() : loaded (languageLoaded), english (languageIsEnglish())
-        {
-            languageLoaded = true;
-            languageIsEnglish() = true;
-        }
-        ~EnglishForThisTest()
-        {
-            languageLoaded = loaded;
-            languageIsEnglish() = english;
-        }
-        bool loaded, english;
-    };
+    const ScopedLanguage swedishMode (true, false);
 
     auto render = [] (const char* text)
     {
@@ -230,7 +217,7 @@ TEST (PanelButtonPaint, TextIsTranslatedAtPaintTime)
     const auto swedish = render ("KARTA");
     const auto english = render ("MAP");
     {
-        EnglishForThisTest englishMode;
+        const ScopedLanguage englishMode (true, true);
         EXPECT_TRUE (same (render ("KARTA"), english)) << "the Swedish text is drawn in English";
         EXPECT_TRUE (same (render ("MAP"), english)) << "an English text stays as it is";
     }
@@ -280,8 +267,17 @@ TEST (DiceButtonPaint, FaceOutlineAndFivePips)
 
 TEST (DiceButtonPaint, NameAndTooltip)
 {
-    DiceButton dice;
-    EXPECT_EQ (dice.getName(), "dice");
-    EXPECT_EQ (dice.getButtonText(), "dice");
-    EXPECT_EQ (dice.getTooltip(), juce::String::fromUTF8 ("Släng tärningen för bara den här sektionen"));
+    {
+        const ScopedLanguage swedishMode (true, false);
+        DiceButton dice;
+        EXPECT_EQ (dice.getName(), "dice");
+        EXPECT_EQ (dice.getButtonText(), "dice");
+        EXPECT_EQ (dice.getTooltip(), juce::String::fromUTF8 ("Släng tärningen för bara den här sektionen"));
+    }
+    {
+        const ScopedLanguage englishMode (true, true);
+        DiceButton dice;
+        EXPECT_EQ (dice.getButtonText(), "dice");
+        EXPECT_EQ (dice.getTooltip(), "Roll the dice for just this section");
+    }
 }

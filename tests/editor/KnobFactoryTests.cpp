@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Knob.h"
+#include "LanguageTestSupport.h"
 #include "OmbrekLookAndFeel.h"
 #include "OmbrekProcessor.h"
 #include "Palette.h"
@@ -184,6 +185,7 @@ TEST (KnobFactory, UnknownParameterLeavesTheKnobUnbound)
 
 TEST (ComboFactory, ItemsIdsSelectionAndTooltip)
 {
+    const ScopedLanguage swedishMode (true, false);
     struct ComboCase
     {
         const char* id;
@@ -227,6 +229,18 @@ TEST (ComboFactory, ItemsIdsSelectionAndTooltip)
             EXPECT_EQ (choice->getIndex(), k);
         }
     }
+}
+
+TEST (ComboFactory, TooltipIsTranslated)
+{
+    const ScopedLanguage englishMode (true, true);
+    Page p;
+    juce::ComboBox box;
+    std::unique_ptr<juce::AudioProcessorValueTreeState::ComboBoxAttachment> attachment;
+    makeCombo (p.page, p.processor.parameters, box, "seqrate", attachment, "Sekvensens takt");
+    EXPECT_EQ (box.getTooltip(), "The sequence rate");
+    // The items keep the parameter's texts; the page translates them later.
+    EXPECT_EQ (box.getItemText (0), "1/16");
 }
 
 TEST (ComboFactory, ReplacesAPreviousAttachmentAndIgnoresOtherParameterKinds)

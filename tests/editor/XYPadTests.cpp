@@ -2,7 +2,7 @@
 // painting checked by pixels.
 #include <gtest/gtest.h>
 
-#include "LanguageSettings.h"
+#include "LanguageTestSupport.h"
 #include "Palette.h"
 #include "XYPad.h"
 
@@ -332,16 +332,16 @@ TEST (XYPadPaint, GridCrossOutlineCrosshairGlowAndPuck)
 
 TEST (XYPadPaint, CornerTextsAreTranslatedAtPaintTime)
 {
-    const bool wasLoaded = languageLoaded;
-    const bool wasEnglish = languageIsEnglish();
-
     PadFixture f;
-    const auto swedish = f.render();
-    languageLoaded = true;
-    languageIsEnglish() = true;
-    const auto english = f.render();
-    languageLoaded = wasLoaded;
-    languageIsEnglish() = wasEnglish;
+    juce::Image swedish, english;
+    {
+        const ScopedLanguage swedishMode (true, false);
+        swedish = f.render();
+    }
+    {
+        const ScopedLanguage englishMode (true, true);
+        english = f.render();
+    }
 
     auto differs = [&] (juce::Rectangle<int> area)
     {
