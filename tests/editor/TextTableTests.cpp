@@ -122,9 +122,9 @@ TEST (Translate, EnglishCases)
 //==============================================================================
 // A small page: a button, a label, two combo boxes (one selected, one not),
 // a slider showing a value text, nested one level down.
-struct TreeFixture : public ::testing::Test, private juce::ComboBox::Listener
+struct TranslateComponentTree : public ::testing::Test, private juce::ComboBox::Listener
 {
-    TreeFixture()
+    TranslateComponentTree()
     {
         root.setSize (400, 300);
         root.addAndMakeVisible (button);
@@ -192,7 +192,7 @@ struct TreeFixture : public ::testing::Test, private juce::ComboBox::Listener
     int changeMessages = 0;
 };
 
-TEST_F (TreeFixture, SwedishChangesNothing)
+TEST_F (TranslateComponentTree, SwedishChangesNothing)
 {
     const ScopedLanguage language (true, false);
     translateComponentTree (&root);
@@ -208,7 +208,7 @@ TEST_F (TreeFixture, SwedishChangesNothing)
     EXPECT_EQ (sliderValueBox()->getText(), utf8 ("TRÄ"));
 }
 
-TEST_F (TreeFixture, EnglishReplacesTextsThroughTheWholeTree)
+TEST_F (TranslateComponentTree, EnglishReplacesTextsThroughTheWholeTree)
 {
     const ScopedLanguage language (true, true);
     translateComponentTree (&root);
@@ -245,7 +245,7 @@ TEST_F (TreeFixture, EnglishReplacesTextsThroughTheWholeTree)
     EXPECT_EQ (changeMessages, 0);
 }
 
-TEST_F (TreeFixture, EnglishChosenButNotSettledChangesNothing)
+TEST_F (TranslateComponentTree, EnglishChosenButNotSettledChangesNothing)
 {
     const ScopedLanguage language (false, true);
     translateComponentTree (&root);
