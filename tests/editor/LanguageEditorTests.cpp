@@ -143,6 +143,14 @@ TEST_F (LanguageEditor, FixedSizeWithTheToggleInFrontOfThePage)
     EXPECT_EQ (image.getPixelAt (2, 2).getARGB(), 0xff121314u);
 }
 
+TEST_F (LanguageEditor, TheProcessorBuildsThisEditor)
+{
+    EXPECT_TRUE (processor.hasEditor());
+    const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    ASSERT_NE (dynamic_cast<OmbrekEditor*> (editor.get()), nullptr);
+    EXPECT_EQ (editor->getAudioProcessor(), &processor);
+}
+
 TEST_F (LanguageEditor, ClicksStoreTheLanguageAndRebuildThePageLater)
 {
     OmbrekEditor editor (processor);
