@@ -445,6 +445,17 @@ TEST_F (RandomiserTest, JitterStaysInsideTheUnitRange)
     }
     EXPECT_TRUE (pinnedHigh);
     EXPECT_TRUE (pinnedLow);
+
+    // Inside the range the move is (u - 0.5) * 2 * amount on the normalised value.
+    for (int seed = 1; seed <= 20; ++seed)
+    {
+        page->setParameterValue ("dust", 0.4f);
+        random.setSeed (seed);
+        page->jitterParameter ("dust", 0.07f);
+        juce::Random g (seed);
+        const float u = g.nextFloat();
+        EXPECT_EQ (normalised ("dust"), 0.4f + ((u - 0.5f) + (u - 0.5f)) * 0.07f) << "seed " << seed;
+    }
 }
 
 TEST_F (RandomiserTest, SetParameterValueSnapsToTheRangeAndIgnoresUnknownIds)
