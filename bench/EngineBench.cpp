@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -138,14 +139,20 @@ void BM_Typical(benchmark::State& state)
     setRate(state);
 }
 
-// Keeps all ten slots sounding: an ended slot is struck again at the next block boundary, and
-// the fade that the voice cap would start is undone, since the cap stops at six.
-void keepTenVoices(KnockEngine& engine, int& noteIndex)
+// Keeps all ten slots sounding. An ended slot is struck anew at the next block boundary, and the
+// fade that the voice cap (at most six) starts is undone, so all ten sound at full level.
+// With cycle set, a voice is also ended and struck anew once it is 60 ms old (the end of its
+// swell window; slots staggered by 256 samples so the strikes spread out): in that time its
+// contact, noise, pitch drop, thump, FM click, comb, dust and swell all run, whereas a voice left
+// to ring loses its FM click, dust and swell long before it ends.
+void keepTenVoices(KnockEngine& engine, int& noteIndex, bool cycle)
 {
     for (int s = 0; s < KnockEngine::voiceCount; ++s)
     {
-        if (engine.voiceSlots[s].active)
+        Voice& slot = engine.voiceSlots[s];
+        if (slot.active && !(cycle && slot.age >= 2880 + 256 * s))
             continue;
+        slot.active = 0;
         engine.strike(40 + (noteIndex * 7) % 36, 1.0f);
         ++noteIndex;
         for (Voice& v : engine.voiceSlots)
@@ -157,7 +164,7 @@ void keepTenVoices(KnockEngine& engine, int& noteIndex)
     }
 }
 
-void BM_WorstCase(benchmark::State& state)
+void runTenVoices(benchmark::State& state, bool cycle)
 {
     enableFlushToZero();
     auto engine = std::make_unique<KnockEngine>();
@@ -173,7 +180,7 @@ void BM_WorstCase(benchmark::State& state)
         for (int b = 0; b < blocksPerIteration; ++b)
         {
             engine->setParams(p);
-            keepTenVoices(*engine, noteIndex);
+            keepTenVoices(*engine, noteIndex, cycle);
             engine->render(left.data(), right.data(), blockSize, nullptr, nullptr);
             for (const Voice& v : engine->voiceSlots)
                 voiceBlocks += v.active ? 1 : 0;
@@ -184,7 +191,20 @@ void BM_WorstCase(benchmark::State& state)
     }
     setRate(state);
     state.counters["voicesAtBlockEnd"] = static_cast<double>(voiceBlocks) / static_cast<double>(blocks);
-    state.counters["strikesPerSec"] = benchmark::Counter(static_cast<double>(noteIndex) / (static_cast<double>(blocks) * blockSize / sampleRate));
+    state.counters["strikesPerSec"] =
+        static_cast<double>(noteIndex) / (static_cast<double>(blocks) * blockSize / sampleRate);
+}
+
+// (c) Every stage of every voice running all the time.
+void BM_WorstCase(benchmark::State& state)
+{
+    runTenVoices(state, true);
+}
+
+// For comparison: the same ten voices left to ring until they end by themselves.
+void BM_WorstCaseRinging(benchmark::State& state)
+{
+    runTenVoices(state, false);
 }
 
 // The arithmetic the worst case cannot avoid: 10 voices x 2 channels x 6 two-pole resonators
@@ -260,12 +280,14 @@ void BM_BareFloor(benchmark::State& state)
     setRate(state);
 }
 
-BENCHMARK(BM_Idle)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Typical)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WorstCase)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareFloor)->Unit(benchmark::kMillisecond);
+// Several repetitions: on a shared machine the best and the median say more than one run.
+BENCHMARK(BM_Idle)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_Typical)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_WorstCase)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_WorstCaseRinging)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_BareFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-// Collects the real-time factors for the summary printed after the run.
+// Collects the real-time factors of every repetition for the summary printed after the run.
 class SummaryReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -276,12 +298,29 @@ public:
         {
             const auto it = run.counters.find("rtf");
             if (it != run.counters.end() && run.run_type == Run::RT_Iteration)
-                rtf[run.benchmark_name()] = it->second.value;
+                rtf[run.run_name.function_name].push_back(it->second.value);
         }
     }
 
-    std::map<std::string, double> rtf;
+    std::map<std::string, std::vector<double>> rtf;
 };
+
+struct Factors
+{
+    double median = 0.0;
+    double best = 0.0;
+};
+
+Factors summarise(std::vector<double> values)
+{
+    Factors f;
+    if (values.empty())
+        return f;
+    std::sort(values.begin(), values.end());
+    f.median = values[values.size() / 2];
+    f.best = values.back();
+    return f;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -295,18 +334,22 @@ int main(int argc, char** argv)
 
     auto factor = [&reporter](const char* name) {
         const auto it = reporter.rtf.find(name);
-        return it == reporter.rtf.end() ? 0.0 : it->second;
+        return it == reporter.rtf.end() ? Factors {} : summarise(it->second);
     };
-    const double idle = factor("BM_Idle");
-    const double typical = factor("BM_Typical");
-    const double worst = factor("BM_WorstCase");
-    const double bare = factor("BM_BareFloor");
-    std::printf("\nReal-time factors (audio seconds per CPU second) at 48 kHz, 512-sample blocks:\n");
-    std::printf("  (a) idle        %10.1f x\n", idle);
-    std::printf("  (b) typical     %10.1f x   (minimum 500 x)\n", typical);
-    std::printf("  (c) worst case  %10.1f x   (minimum 50 x)\n", worst);
-    std::printf("  (d) bare floor  %10.1f x\n", bare);
-    if (worst > 0.0 && bare > 0.0)
-        std::printf("  cost of (c) over (d): %.2f (ratio of real-time factors (d)/(c); (c)/(d) = %.3f)\n", bare / worst, worst / bare);
+    const Factors idle = factor("BM_Idle");
+    const Factors typical = factor("BM_Typical");
+    const Factors worst = factor("BM_WorstCase");
+    const Factors ringing = factor("BM_WorstCaseRinging");
+    const Factors bare = factor("BM_BareFloor");
+    std::printf("\nReal-time factors (audio seconds per CPU second) at 48 kHz, 512-sample blocks,\n"
+                "median and best of the repetitions:\n");
+    std::printf("  (a) idle        %8.1f x  %8.1f x\n", idle.median, idle.best);
+    std::printf("  (b) typical     %8.1f x  %8.1f x   (minimum 500 x)\n", typical.median, typical.best);
+    std::printf("  (c) worst case  %8.1f x  %8.1f x   (minimum 50 x)\n", worst.median, worst.best);
+    std::printf("      ten ringing %8.1f x  %8.1f x   (ten voices left to ring until they end)\n", ringing.median, ringing.best);
+    std::printf("  (d) bare floor  %8.1f x  %8.1f x\n", bare.median, bare.best);
+    if (worst.median > 0.0 && bare.median > 0.0)
+        std::printf("  (c)/(d) in CPU time per audio second: %.2f (median), %.2f (best)\n", bare.median / worst.median,
+                    bare.best / worst.best);
     return 0;
 }

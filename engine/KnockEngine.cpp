@@ -3,6 +3,7 @@
 #include "Partials.h"
 #include "Random.h"
 #include "SoftClip.h"
+#include "SvfQuad.h"
 
 #include <cmath>
 #include <cstring>
@@ -168,14 +169,12 @@ void KnockEngine::render(float* outL, float* outR, int n, const float* sidechain
     float delay = echoDelay;
     float send = echoSend;
     int32_t write = echoWrite;
-    SvfSection hp0 = echoHp[0];
-    SvfSection lp0 = echoLp[0];
-    SvfSection hp1 = echoHp[1];
-    SvfSection lp1 = echoLp[1];
-    SvfSection floorL0 = floorFilter[0];
-    SvfSection floorL1 = floorFilter[1];
-    SvfSection floorR0 = floorFilter[2];
-    SvfSection floorR1 = floorFilter[3];
+    // The eight sections as two ranks of four lanes: the path into the left line (fed the
+    // right repeat), the path into the right line, the left floor and the right floor.
+    SvfQuad firstRank;
+    SvfQuad secondRank;
+    firstRank.load(echoHp[0], echoHp[1], floorFilter[0], floorFilter[2]);
+    secondRank.load(echoLp[0], echoLp[1], floorFilter[1], floorFilter[3]);
 
     for (int i = 0; i < n; ++i)
     {
@@ -207,17 +206,20 @@ void KnockEngine::render(float* outL, float* outR, int n, const float* sidechain
         const float frac = delay - static_cast<float>(whole);
         const float dL = (echo[2 * u] - echo[2 * t]) * frac + echo[2 * t];
         const float dR = (echo[2 * u + 1] - echo[2 * t + 1]) * frac + echo[2 * t + 1];
-        const float crossToLeft = lp0.tickLow(hp0.tickHigh(dR));
-        const float crossToRight = lp1.tickLow(hp1.tickHigh(dL));
+        const SvfQuad::Lanes in = SvfQuad::make(dR, dL, dL * 0.8f + sumL, dR * 0.8f + sumR);
+        SvfQuad::Lanes low1, high1, low2, high2;
+        firstRank.tick(in, low1, high1);
+        secondRank.tick(high1, low2, high2);
+        const float crossToLeft = SvfQuad::lane<0>(low2);
+        const float crossToRight = SvfQuad::lane<1>(low2);
         echo[2 * write] = (sumR + sumL) * 0.5f * send + 0.48f * crossToLeft;
         echo[2 * write + 1] = 0.48f * crossToRight;
         if (++write >= length)
             write = 0;
 
-        float left = dL * 0.8f + sumL;
-        float right = dR * 0.8f + sumR;
-        left = floorL1.tickHigh(floorL0.tickHigh(left));
-        right = floorR1.tickHigh(floorR0.tickHigh(right));
+        // The floor: a fourth-order high-pass on the dry sum plus the repeats.
+        const float left = SvfQuad::lane<2>(high2);
+        const float right = SvfQuad::lane<3>(high2);
 
         outL[i] = softClip(left * outputGain);
         outR[i] = softClip(right * outputGain);
@@ -226,14 +228,8 @@ void KnockEngine::render(float* outL, float* outR, int n, const float* sidechain
     echoDelay = delay;
     echoSend = send;
     echoWrite = write;
-    echoHp[0] = hp0;
-    echoLp[0] = lp0;
-    echoHp[1] = hp1;
-    echoLp[1] = lp1;
-    floorFilter[0] = floorL0;
-    floorFilter[1] = floorL1;
-    floorFilter[2] = floorR0;
-    floorFilter[3] = floorR1;
+    firstRank.storeStates(echoHp[0], echoHp[1], floorFilter[0], floorFilter[2]);
+    secondRank.storeStates(echoLp[0], echoLp[1], floorFilter[1], floorFilter[3]);
 }
 
 void KnockEngine::followSidechain(float left, float right)

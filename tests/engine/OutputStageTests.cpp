@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 #include "SoftClip.h"
+#include "SvfQuad.h"
 #include "SvfSection.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,49 @@ TEST(SvfSection, OutputsAreLowBandAndHigh)
     EXPECT_LT(gainOf(50.0f, 1), 0.06f);
     EXPECT_NEAR(gainOf(15000.0f, 2), 1.0f, 0.02f); // high passes the treble
     EXPECT_LT(gainOf(50.0f, 2), 0.01f);
+}
+
+TEST(SvfQuad, LanesMatchSeparateSectionsBitForBit)
+{
+    SvfSection sections[4];
+    sections[0].setCoefficients(500.0f, 1.0f, 48000.0f);
+    sections[1].setCoefficients(2600.0f, 0.9f, 48000.0f);
+    sections[2].setCoefficients(350.0f, 1.306f, 44100.0f);
+    sections[3].setCoefficients(21000.0f, 0.541f, 48000.0f);
+    sections[2].s1 = 0.3f;
+    sections[3].s2 = -0.2f;
+    SvfQuad quad;
+    quad.load(sections[0], sections[1], sections[2], sections[3]);
+
+    uint32_t seed = 12345u;
+    for (int i = 0; i < 5000; ++i)
+    {
+        float x[4];
+        for (float& v : x)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            v = static_cast<float>(seed >> 8) * 5.96046448e-08f * 2.0f - 1.0f;
+        }
+        SvfQuad::Lanes low, high;
+        quad.tick(SvfQuad::make(x[0], x[1], x[2], x[3]), low, high);
+        const float lows[4] = { SvfQuad::lane<0>(low), SvfQuad::lane<1>(low), SvfQuad::lane<2>(low), SvfQuad::lane<3>(low) };
+        const float highs[4] = { SvfQuad::lane<0>(high), SvfQuad::lane<1>(high), SvfQuad::lane<2>(high), SvfQuad::lane<3>(high) };
+        for (int k = 0; k < 4; ++k)
+        {
+            const SvfSection::Outputs o = sections[k].tick(x[k]);
+            ASSERT_EQ(lows[k], o.low) << i << " lane " << k;
+            ASSERT_EQ(highs[k], o.high) << i << " lane " << k;
+        }
+    }
+    SvfSection back[4] = { sections[0], sections[1], sections[2], sections[3] };
+    for (SvfSection& b : back)
+        b.s1 = b.s2 = 99.0f;
+    quad.storeStates(back[0], back[1], back[2], back[3]);
+    for (int k = 0; k < 4; ++k)
+    {
+        EXPECT_EQ(back[k].s1, sections[k].s1);
+        EXPECT_EQ(back[k].s2, sections[k].s2);
+    }
 }
 
 TEST(OutputStage, FloorCascadeRisesThreeDecibelsAtCutoffAndSettlesAtUnity)
