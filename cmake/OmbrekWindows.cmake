@@ -70,14 +70,27 @@ if(TARGET OMBREK)
 endif()
 
 # ------------------------------------------------------------------------------
-# Tests of the Windows build, run by CTest in this tree: the module's headers,
-# exports, imports and version resource, and (once built) the host test under
-# wine. Both share one wine prefix inside the build tree.
+# Tests of the Windows build, run by CTest in this tree under one wine prefix
+# inside it: the module's headers, exports, imports and version resource, and
+# the host test (tests/host, the same program as on Linux) under wine.
 if(TARGET OMBREK_VST3)
+  if(OMBREK_BUILD_TESTS)
+    message(FATAL_ERROR "The Windows build has no GoogleTest suites: configure it with -DOMBREK_BUILD_TESTS=OFF")
+  endif()
   enable_testing()
   set(OMBREK_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine" CACHE PATH "wine prefix of the Windows tests")
-  set(OMBREK_WINDOWS_BUNDLE "$<TARGET_FILE_DIR:OMBREK_VST3>/../..")
+
   add_test(NAME windows_module
-    COMMAND "${PROJECT_SOURCE_DIR}/scripts/windows/check-module.sh" "${OMBREK_WINDOWS_BUNDLE}" "${OMBREK_WINE_PREFIX}")
-  set_tests_properties(windows_module PROPERTIES RESOURCE_LOCK wine_prefix)
+    COMMAND "${PROJECT_SOURCE_DIR}/scripts/windows/check-module.sh"
+            "$<TARGET_FILE_DIR:OMBREK_VST3>/../.." "${OMBREK_WINE_PREFIX}")
+
+  if(EXISTS "${PROJECT_SOURCE_DIR}/tests/host/CMakeLists.txt")
+    # The host test's own add_test runs the program through wine.
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/scripts/windows/wine-run.sh;${OMBREK_WINE_PREFIX}")
+    add_subdirectory("${PROJECT_SOURCE_DIR}/tests/host" "${CMAKE_BINARY_DIR}/tests/host")
+    unset(CMAKE_CROSSCOMPILING_EMULATOR)
+    if(TARGET host_test)
+      ombrek_windows_program(host_test)
+    endif()
+  endif()
 endif()

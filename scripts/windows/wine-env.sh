@@ -1,5 +1,5 @@
 # Sourced: a private, quiet, display-less wine prefix for running the Windows
-# programs of the build. $1 = the prefix directory (created when missing).
+# programs of the build. ombrek_wine_env DIR: the prefix (created when missing).
 ombrek_wine_env() {
   export WINEPREFIX="$1"
   export WINEDEBUG=-all
@@ -8,14 +8,19 @@ ombrek_wine_env() {
   export WINEDLLOVERRIDES="mscoree,mshtml="
   # Nothing is shown: the programs run without a display.
   unset DISPLAY WAYLAND_DISPLAY
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "[wine] creating the prefix $WINEPREFIX"
-    mkdir -p "$WINEPREFIX"
-    wineboot --init >/dev/null 2>&1 || true
-    wineserver --wait
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    # One creator at a time when several tests start together.
+    flock 9
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
-      echo "error: wine could not create the prefix $WINEPREFIX" >&2
-      return 1
+      echo "[wine] creating the prefix $WINEPREFIX"
+      mkdir -p "$WINEPREFIX"
+      wineboot --init >/dev/null 2>&1 || true
+      wineserver --wait
     fi
+  ) 9>"$WINEPREFIX.lock"
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "error: wine could not create the prefix $WINEPREFIX" >&2
+    return 1
   fi
 }
