@@ -1,5 +1,7 @@
 #include "Exciters.h"
 
+#include "Clamp01.h"
+
 const ExciterDef exciterTable[exciterCount] = {
     { "HAMMARE", 0.0f, 0.0f, 0, 0.0f },
     { "GUMMI", 6.0f, 0.0f, 0, 0.0f },
@@ -21,9 +23,8 @@ const char* const materialNames[materialCount] = { "TRÄ", "KERAMIK", "METALL", 
 
 ExcitationShape shapeExcitation(float hammer, int exciter, float br, float sampleRate)
 {
-    const float clamped = hammer > 0.0f ? (hammer < 1.0f ? hammer : 1.0f) : 0.0f;
     // 2.999 rather than 3, so the knob ends just short of the last point.
-    const float h = clamped * 2.999f;
+    const float h = clamp01(hammer) * 2.999f;
     const int i = static_cast<int>(h);
     const float f = h - static_cast<float>(i);
 

@@ -1,5 +1,6 @@
 #include "KnockEngine.h"
 
+#include "Clamp01.h"
 #include "Partials.h"
 #include "Random.h"
 #include "SoftClip.h"
@@ -10,11 +11,6 @@
 
 namespace
 {
-float clamp01(float v)
-{
-    return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
-}
-
 // Not-a-number and anything from 1000 Hz up give 1000 Hz.
 float limitFloorCutoff(float floorHz)
 {
@@ -22,7 +18,6 @@ float limitFloorCutoff(float floorHz)
         return 1000.0f;
     return floorHz < 30.0f ? 30.0f : floorHz;
 }
-
 } // namespace
 
 void KnockEngine::prepare(double newSampleRate)

@@ -1,14 +1,11 @@
 #include "Partials.h"
 
+#include "Clamp01.h"
+
 #include <cmath>
 
 namespace
 {
-float clamp01(float v)
-{
-    return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
-}
-
 // Moves a ratio onto the tuning's grid counted from the note itself; a step of 0 leaves it pure.
 float snapRatio(float r, float stepCents)
 {

@@ -1,5 +1,7 @@
-#include "Exciters.h"
 #include "KnockEngine.h"
+
+#include "Clamp01.h"
+#include "Exciters.h"
 #include "Partials.h"
 #include "Random.h"
 
@@ -8,11 +10,6 @@
 
 namespace
 {
-float clamp01(float v)
-{
-    return v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
-}
-
 int clampInt(int v, int lo, int hi)
 {
     return v < lo ? lo : (v > hi ? hi : v);
