@@ -401,6 +401,8 @@ TEST_F (ProcessorBlocks, EventsReachTheEngineAtTheirPositionsThroughTheChannelFi
     }
 }
 
+// The scenarios above hold the processor to this factor bit for bit; here the
+// factor itself is held to the stated values.
 TEST (Processor, VelocityBytesBecomeFractionsOf127)
 {
     EXPECT_EQ (127.0f * velocityScale, 1.0f);
