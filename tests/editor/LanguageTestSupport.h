@@ -106,8 +106,9 @@ class ScopedHome
 {
 public:
     ScopedHome()
+        // A unique name: test processes run side by side and share the temp folder.
         : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
-                      .getNonexistentChildFile ("ombrek-home", {}, false))
+                      .getChildFile ("ombrek-home-" + juce::Uuid().toString()))
     {
         folder.createDirectory();
         environment.set ("HOME", folder.getFullPathName().toRawUTF8());

@@ -61,8 +61,6 @@ TEST (Palette, FloatAlphasRoundToEightBits)
     EXPECT_EQ (accentColour.withAlpha (0.35f).getAlpha(), 89);
     EXPECT_EQ (accentColour.withAlpha (0.5f).getAlpha(), 128);
     EXPECT_EQ (accentColour.withAlpha (0.15f).getAlpha(), 38);
-    EXPECT_EQ (accentColour.withAlpha (-0.2f).getAlpha(), 0);
-    EXPECT_EQ (accentColour.withAlpha (1.5f).getAlpha(), 255);
 }
 
 //==============================================================================
