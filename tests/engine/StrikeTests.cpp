@@ -186,7 +186,7 @@ TEST(Strike, VoiceCapOfSixAndAFallingCap)
     EXPECT_TRUE(engine->voiceSlots[3].releasing);
 }
 
-TEST(Strike, SlotChoiceTakesFirstIdleThenQuietestFadingThenSlotZero)
+TEST(Strike, SlotChoiceTakesFirstIdleThenQuietestFading)
 {
     auto engine = makePreparedEngine(plainParams());
     for (Voice& v : engine->voiceSlots)
