@@ -21,6 +21,17 @@ SOURCE_PACKAGES=(libpng1.6 libjpeg-turbo)
 
 log() { echo "[windows deps] $*"; }
 
+# Runs a command with its output in a log file, shown only when it fails.
+# Usage: quietly LOG_FILE command...
+quietly() {
+  local logfile="$1"; shift
+  if ! "$@" >"$logfile" 2>&1; then
+    tail -n 40 "$logfile" >&2
+    echo "error: failed: $* (full log: $logfile)" >&2
+    exit 1
+  fi
+}
+
 # ---------------------------------------------------------------------------
 # A private apt configuration holding only the source-package ("deb-src")
 # variant of this machine's Debian package sources; the system's own apt
@@ -95,7 +106,7 @@ fetch_one() {
     log "fetching Debian source package $p $v"
     rm -rf "$SRC_DIR/$p" "$SRC_DIR/$p.download"
     mkdir -p "$SRC_DIR/$p.download"
-    if (cd "$SRC_DIR/$p.download" && private_apt apt-get source -qq "$p=$v"); then
+    if (cd "$SRC_DIR/$p.download" && private_apt apt-get source -q "$p=$v" >"$SRC_DIR/$p.fetch.log" 2>&1); then
       local tree
       tree="$(find "$SRC_DIR/$p.download" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
       if [ -n "$tree" ]; then
@@ -105,6 +116,7 @@ fetch_one() {
         return 0
       fi
     fi
+    tail -n 5 "$SRC_DIR/$p.fetch.log" >&2
     log "could not fetch $p $v, trying an older version"
     rm -rf "$SRC_DIR/$p.download"
   done
@@ -121,7 +133,7 @@ fetch_sources() {
   [ "$need" = 1 ] || return 0
   write_private_apt_sources
   log "reading Debian's source package lists"
-  private_apt apt-get update -qq
+  quietly "$APT_DIR/update.log" private_apt apt-get update
   mkdir -p "$SRC_DIR"
   for p in "${SOURCE_PACKAGES[@]}"; do
     if [ ! -f "$SRC_DIR/$p.version" ] || [ ! -d "$SRC_DIR/$p" ]; then
@@ -134,11 +146,11 @@ fetch_sources() {
 build_libjpeg() {
   local b="$DEPS_DIR/build-libjpeg"
   rm -rf "$b"
-  cmake -S "$SRC_DIR/libjpeg-turbo" -B "$b" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+  quietly "$DEPS_DIR/libjpeg-configure.log" cmake -S "$SRC_DIR/libjpeg-turbo" -B "$b" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
     -DENABLE_SHARED=OFF -DENABLE_STATIC=ON -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF \
-    -DWITH_JPEG8=OFF -DWITH_JAVA=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=ON >/dev/null
-  cmake --build "$b" --parallel "$JOBS" --target jpeg-static >/dev/null
+    -DWITH_JPEG8=OFF -DWITH_JAVA=OFF -DCMAKE_POSITION_INDEPENDENT_CODE=ON
+  quietly "$DEPS_DIR/libjpeg-build.log" cmake --build "$b" --parallel "$JOBS" --target jpeg-static
   mkdir -p "$PREFIX/lib" "$PREFIX/include"
   cp "$b/libjpeg.a" "$PREFIX/lib/libjpeg.a"
   cp "$SRC_DIR/libjpeg-turbo/jpeglib.h" "$SRC_DIR/libjpeg-turbo/jmorecfg.h" \
@@ -166,12 +178,12 @@ build_libjpeg() {
 build_libpng() {
   local b="$DEPS_DIR/build-libpng"
   rm -rf "$b"
-  cmake -S "$SRC_DIR/libpng1.6" -B "$b" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+  quietly "$DEPS_DIR/libpng-configure.log" cmake -S "$SRC_DIR/libpng1.6" -B "$b" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
     -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
     -DPNG_HARDWARE_OPTIMIZATIONS=OFF -DSKIP_INSTALL_EXECUTABLES=ON -DSKIP_INSTALL_PROGRAMS=ON \
-    -DSKIP_INSTALL_FILES=ON -DCMAKE_POSITION_INDEPENDENT_CODE=ON >/dev/null
-  cmake --build "$b" --parallel "$JOBS" --target png_static >/dev/null
+    -DSKIP_INSTALL_FILES=ON -DCMAKE_POSITION_INDEPENDENT_CODE=ON
+  quietly "$DEPS_DIR/libpng-build.log" cmake --build "$b" --parallel "$JOBS" --target png_static
   mkdir -p "$PREFIX/lib" "$PREFIX/include"
   cp "$b/libpng16.a" "$PREFIX/lib/libpng.a"
   cp "$SRC_DIR/libpng1.6/png.h" "$SRC_DIR/libpng1.6/pngconf.h" "$b/pnglibconf.h" "$PREFIX/include/"
