@@ -54,7 +54,7 @@ write_private_apt_sources() {
       }
       /^[ \t]*$/ { flush(); next }
       /^[ \t]*#/ { next }
-      /^Types:/   { types = substr($0, 7); print_line = "Types: deb-src"; stanza = stanza print_line "\n"; next }
+      /^Types:/   { types = substr($0, 7); stanza = stanza "Types: deb-src\n"; next }
       /^URIs:/    { uris = substr($0, 6) }
       /^Enabled:/ { enabled = substr($0, 9) }
       { stanza = stanza $0 "\n" }
