@@ -54,7 +54,7 @@ int OmbrekProcessor::getNumPrograms()
 
 int OmbrekProcessor::getCurrentProgram()
 {
-    return currentProgram;
+    return currentProgram.load();
 }
 
 void OmbrekProcessor::setCurrentProgram (int index)

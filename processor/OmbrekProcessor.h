@@ -86,7 +86,9 @@ public:
     std::vector<float> bufferL, bufferR;
     std::vector<float> sidechainL, sidechainR;
 
-    int32_t currentProgram = 0;
+    // Set by program changes and restores, read by state saves: the host may
+    // call these on different threads of its own.
+    std::atomic<int32_t> currentProgram { 0 };
     float hostTempo = 124.0f;
 
     juce::MidiBuffer sequencerMidi;

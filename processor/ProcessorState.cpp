@@ -45,7 +45,7 @@ void OmbrekProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     // The program index goes into the saved copy only; the live tree holds the
     // parameters and the editor's locks.
-    state.setProperty (programProperty, currentProgram, nullptr);
+    state.setProperty (programProperty, static_cast<int> (currentProgram.load()), nullptr);
 
     if (auto xml = state.createXml())
         copyXmlToBinary (*xml, destData);
