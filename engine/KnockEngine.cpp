@@ -18,6 +18,24 @@ float limitFloorCutoff(float floorHz)
         return 1000.0f;
     return floorHz < 30.0f ? 30.0f : floorHz;
 }
+
+// Soft clip in place, four samples at a time; a short tail goes through the same four-lane path,
+// so a sample clips the same wherever a block boundary falls.
+void softClipStretch(float* out, int count)
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        softClip4(out + i, out + i);
+    if (i < count)
+    {
+        float tail[4] = { 0.0f, 0.0f, 0.0f, 0.0f };
+        for (int k = i; k < count; ++k)
+            tail[k - i] = out[k];
+        softClip4(tail, tail);
+        for (int k = i; k < count; ++k)
+            out[k] = tail[k - i];
+    }
+}
 } // namespace
 
 void KnockEngine::prepare(double newSampleRate)
@@ -128,6 +146,30 @@ void KnockEngine::applyFloorCutoff()
     floorFilter[3].setCoefficients(floorCutoff, 0.541f, sampleRate);
 }
 
+// The voices' sum over a stretch of a block. Each voice renders as many samples at a time as pass
+// without a strike or a kick touching the voices, which keeps its state in registers and lets
+// its sines be computed four samples at a time. The voices still add in slot order into every
+// sample, so the sums are the same as rendering all of them sample by sample.
+struct KnockEngine::VoiceSums
+{
+    static constexpr int capacity = 256;
+    float left[capacity];
+    float right[capacity];
+    int rendered = 0; // samples of the stretch the voices have rendered so far
+};
+
+// Brings the voices up to (not including) the given sample of the stretch.
+void KnockEngine::renderVoicesUpTo(VoiceSums& sums, int sample)
+{
+    const int count = sample - sums.rendered;
+    if (count <= 0)
+        return;
+    for (Voice& v : voiceSlots)
+        if (v.active)
+            v.renderVoiceRun(*this, sums.left + sums.rendered, sums.right + sums.rendered, count);
+    sums.rendered = sample;
+}
+
 void KnockEngine::render(float* outL, float* outR, int n, const float* sidechainL, const float* sidechainR)
 {
     if (!echoBuffer)
@@ -171,53 +213,74 @@ void KnockEngine::render(float* outL, float* outR, int n, const float* sidechain
     firstRank.load(echoHp[0], echoHp[1], floorFilter[0], floorFilter[2]);
     secondRank.load(echoLp[0], echoLp[1], floorFilter[1], floorFilter[3]);
 
-    for (int i = 0; i < n; ++i)
+    VoiceSums sums;
+    for (int start = 0; start < n; start += VoiceSums::capacity)
     {
-        if (sidechainL != nullptr)
-            followSidechain(sidechainL[i], sidechainOther[i]);
+        const int stretch = n - start < VoiceSums::capacity ? n - start : VoiceSums::capacity;
+        for (int i = 0; i < stretch; ++i)
+        {
+            sums.left[i] = 0.0f;
+            sums.right[i] = 0.0f;
+        }
+        sums.rendered = 0;
 
-        if (samplesSinceKick < kickSaturation)
-            ++samplesSinceKick;
+        // Sidechain, kick counter and due hits, sample by sample; the voices are brought up to
+        // a sample before a kick or a strike changes them there.
+        for (int i = 0; i < stretch; ++i)
+        {
+            if (sidechainL != nullptr && followSidechain(sidechainL[start + i], sidechainOther[start + i]))
+            {
+                renderVoicesUpTo(sums, i);
+                kick();
+            }
 
-        if (queueCount > 0)
-            walkDueHits(gateSamples);
+            if (samplesSinceKick < kickSaturation)
+                ++samplesSinceKick;
 
-        float sumL = 0.0f;
-        float sumR = 0.0f;
-        for (Voice& v : voiceSlots)
-            if (v.active)
-                v.renderVoice(*this, sumL, sumR);
+            if (queueCount > 0)
+                walkDueHits(gateSamples, sums, i);
+        }
+        renderVoicesUpTo(sums, stretch);
 
-        // Tempo echo: a mono send into the left line, each repeat crossing sides through a band.
-        delay = (delay - delayTarget) * smooth + delayTarget;
-        send = (send - sendTarget) * smooth + sendTarget;
-        const int32_t whole = static_cast<int32_t>(delay);
-        int32_t t = write - whole;
-        while (t < 0)
-            t += length;
-        int32_t u = t - 1;
-        if (u < 0)
-            u += length;
-        const float frac = delay - static_cast<float>(whole);
-        const float dL = (echo[2 * u] - echo[2 * t]) * frac + echo[2 * t];
-        const float dR = (echo[2 * u + 1] - echo[2 * t + 1]) * frac + echo[2 * t + 1];
-        const SvfQuad::Lanes in = SvfQuad::make(dR, dL, dL * 0.8f + sumL, dR * 0.8f + sumR);
-        SvfQuad::Lanes low1, high1, low2, high2;
-        firstRank.tick(in, low1, high1);
-        secondRank.tick(high1, low2, high2);
-        const float crossToLeft = SvfQuad::lane<0>(low2);
-        const float crossToRight = SvfQuad::lane<1>(low2);
-        echo[2 * write] = (sumR + sumL) * 0.5f * send + 0.48f * crossToLeft;
-        echo[2 * write + 1] = 0.48f * crossToRight;
-        if (++write >= length)
-            write = 0;
+        for (int i = 0; i < stretch; ++i)
+        {
+            const float sumL = sums.left[i];
+            const float sumR = sums.right[i];
 
-        // The floor: a fourth-order high-pass on the dry sum plus the repeats.
-        const float left = SvfQuad::lane<2>(high2);
-        const float right = SvfQuad::lane<3>(high2);
+            // Tempo echo: a mono send into the left line, each repeat crossing sides through a band.
+            delay = (delay - delayTarget) * smooth + delayTarget;
+            send = (send - sendTarget) * smooth + sendTarget;
+            const int32_t whole = static_cast<int32_t>(delay);
+            int32_t t = write - whole;
+            while (t < 0)
+                t += length;
+            int32_t u = t - 1;
+            if (u < 0)
+                u += length;
+            const float frac = delay - static_cast<float>(whole);
+            const float dL = (echo[2 * u] - echo[2 * t]) * frac + echo[2 * t];
+            const float dR = (echo[2 * u + 1] - echo[2 * t + 1]) * frac + echo[2 * t + 1];
+            const SvfQuad::Lanes in = SvfQuad::make(dR, dL, dL * 0.8f + sumL, dR * 0.8f + sumR);
+            SvfQuad::Lanes low1, high1, low2, high2;
+            firstRank.tick(in, low1, high1);
+            secondRank.tick(high1, low2, high2);
+            const float crossToLeft = SvfQuad::lane<0>(low2);
+            const float crossToRight = SvfQuad::lane<1>(low2);
+            echo[2 * write] = (sumR + sumL) * 0.5f * send + 0.48f * crossToLeft;
+            echo[2 * write + 1] = 0.48f * crossToRight;
+            if (++write >= length)
+                write = 0;
 
-        outL[i] = softClip(left * outputGain);
-        outR[i] = softClip(right * outputGain);
+            // The floor: a fourth-order high-pass on the dry sum plus the repeats.
+            const float left = SvfQuad::lane<2>(high2);
+            const float right = SvfQuad::lane<3>(high2);
+
+            outL[start + i] = left * outputGain;
+            outR[start + i] = right * outputGain;
+        }
+
+        softClipStretch(outL + start, stretch);
+        softClipStretch(outR + start, stretch);
     }
 
     echoDelay = delay;
@@ -227,7 +290,8 @@ void KnockEngine::render(float* outL, float* outR, int n, const float* sidechain
     secondRank.storeStates(echoLp[0], echoLp[1], floorFilter[1], floorFilter[3]);
 }
 
-void KnockEngine::followSidechain(float left, float right)
+// Follows the sidechain level; true when the detector fires, which the caller answers with a kick.
+bool KnockEngine::followSidechain(float left, float right)
 {
     const float in = (std::fabs(left) + std::fabs(right)) * 0.5f;
     scFast = in + (scFast - in) * (in > scFast ? scFastAttack : scFastRelease);
@@ -235,17 +299,18 @@ void KnockEngine::followSidechain(float left, float right)
     if (kickHoldoff > 0)
     {
         --kickHoldoff;
-        return;
+        return false;
     }
     // A fast rise above an absolute floor that stands well above the slow average.
     if (scFast > 0.02f && scFast > 2.5f * scSlow + 0.005f)
     {
-        kick();
         kickHoldoff = static_cast<int32_t>(0.08f * sampleRate);
+        return true;
     }
+    return false;
 }
 
-void KnockEngine::walkDueHits(int gateSamples)
+void KnockEngine::walkDueHits(int gateSamples, VoiceSums& sums, int sample)
 {
     int i = 0;
     while (i < queueCount)
@@ -268,6 +333,7 @@ void KnockEngine::walkDueHits(int gateSamples)
         --queueCount;
         if (i != queueCount)
             queue[i] = queue[queueCount];
+        renderVoicesUpTo(sums, sample);
         strike(due.note, due.velocity);
     }
 }

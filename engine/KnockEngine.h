@@ -73,8 +73,11 @@ public:
     float echoSmooth = 0.0f;
 
 private:
+    struct VoiceSums;
+
     void applyFloorCutoff();
     void releaseSounding(float step);
-    void followSidechain(float left, float right);
-    void walkDueHits(int gateSamples);
+    bool followSidechain(float left, float right);
+    void walkDueHits(int gateSamples, VoiceSums& sums, int sample);
+    void renderVoicesUpTo(VoiceSums& sums, int sample);
 };

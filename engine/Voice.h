@@ -81,4 +81,8 @@ struct Voice
 
     // Computes one stereo sample and adds it to the sums. Only called for active voices.
     void renderVoice(const KnockEngine& engine, float& sumL, float& sumR);
+
+    // Renders count samples, adding sample k to sumL[k] and sumR[k], exactly as count calls of
+    // renderVoice would; stops when the voice ends. The sums must not overlap the voice.
+    void renderVoiceRun(const KnockEngine& engine, float* sumL, float* sumR, int count);
 };
