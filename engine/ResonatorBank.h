@@ -110,6 +110,67 @@ public:
         right = r;
     }
 
+    // Feeds count (1 to 4) consecutive samples x[0..count) and writes each sample's sums to
+    // left[j] and right[j], as count calls of step would; lanes from count on are set to 0.
+    void stepFour(const float* x, int count, float* left, float* right)
+    {
+#if OMBREK_RESONATOR_SSE
+        __m128 o[4][3];
+        for (int j = 0; j < 4; ++j)
+        {
+            if (j < count)
+            {
+                const __m128 xv = _mm_set1_ps(x[j]);
+                for (int k = 0; k < 3; ++k)
+                {
+                    const __m128 y = _mm_sub_ps(_mm_add_ps(_mm_mul_ps(y1[k], b1[k]), _mm_mul_ps(xv, gain[k])),
+                                                _mm_mul_ps(b2[k], y2[k]));
+                    y2[k] = y1[k];
+                    y1[k] = y;
+                    o[j][k] = y;
+                }
+            }
+            else
+            {
+                for (int k = 0; k < 3; ++k)
+                    o[j][k] = _mm_setzero_ps();
+            }
+        }
+        // After the transposes o[m][k] holds lane 4k + m of the four samples.
+        for (int k = 0; k < 3; ++k)
+            _MM_TRANSPOSE4_PS(o[0][k], o[1][k], o[2][k], o[3][k]);
+        __m128 l = _mm_setzero_ps();
+        l = _mm_add_ps(l, o[0][0]);
+        l = _mm_add_ps(l, o[1][0]);
+        l = _mm_add_ps(l, o[2][0]);
+        l = _mm_add_ps(l, o[3][0]);
+        l = _mm_add_ps(l, o[0][1]);
+        l = _mm_add_ps(l, o[1][1]);
+        __m128 r = _mm_setzero_ps();
+        r = _mm_add_ps(r, o[2][1]);
+        r = _mm_add_ps(r, o[3][1]);
+        r = _mm_add_ps(r, o[0][2]);
+        r = _mm_add_ps(r, o[1][2]);
+        r = _mm_add_ps(r, o[2][2]);
+        r = _mm_add_ps(r, o[3][2]);
+        _mm_storeu_ps(left, l);
+        _mm_storeu_ps(right, r);
+#else
+        for (int j = 0; j < 4; ++j)
+        {
+            if (j < count)
+            {
+                step(x[j], left[j], right[j]);
+            }
+            else
+            {
+                left[j] = 0.0f;
+                right[j] = 0.0f;
+            }
+        }
+#endif
+    }
+
 private:
 #if OMBREK_RESONATOR_SSE
     __m128 y1[3];

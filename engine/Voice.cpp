@@ -1,6 +1,7 @@
 #include "Voice.h"
 
 #include "KnockEngine.h"
+#include "Lanes4.h"
 #include "Random.h"
 #include "ResonatorBank.h"
 #include "VectorMath.h"
@@ -12,40 +13,46 @@ namespace
 constexpr float twoPi = 6.2831855f;
 constexpr float pi = 3.1415927f;
 
-// Samples per batch: each sine stage is one four-lane call per batch.
-constexpr int batchCapacity = 4;
+// Samples per batch. The second pass and the sines work on groups of four.
+constexpr int batchCapacity = 8;
+constexpr int32_t on = -1;
 
 // One batch after its first pass. The stages that do not depend on the resonators' output
-// (contact and noise windows, bounces, pitch drop, thump, FM, dust and swell, with the noise
-// draws in their order) run ahead sample by sample and leave here what the second pass needs:
-// the sine arguments with their factors, the filtered dust and swell, and which stage ran in
-// which sample. Unused lanes hold 0.
+// (contact and noise windows, bounces, pitch drop, thump, FM, the noise draws in their order,
+// dust and swell) run ahead through the batch and leave here what the second pass needs: the
+// sine arguments with their factors, the filtered dust and swell, and in which samples each
+// stage ran (-1) or not (0). Lanes of a stage that does not run stay 0.
 struct Batch
 {
     alignas(16) float contactArg[batchCapacity] = {};
     alignas(16) float noiseArg[batchCapacity] = {};
     alignas(16) float thumpArg[batchCapacity] = {};
     alignas(16) float fmModArg[batchCapacity] = {};
-    alignas(16) float fmArg[batchCapacity] = {};
-    float contactScale[batchCapacity];
-    float noiseScale[batchCapacity];
-    float thumpScale[batchCapacity];
-    float fmIndex[batchCapacity];
-    float fmCarrier[batchCapacity];
-    float fmScale[batchCapacity];
-    float dust[batchCapacity];
-    float swell[batchCapacity];
-    bool contactOn[batchCapacity];
-    bool noiseOn[batchCapacity];
-    bool thumpOn[batchCapacity];
-    bool fmOn[batchCapacity];
-    bool dustOn[batchCapacity];
-    bool swellOn[batchCapacity];
+    alignas(16) float contactScale[batchCapacity] = {};
+    alignas(16) float noiseScale[batchCapacity] = {};
+    alignas(16) float thumpScale[batchCapacity] = {};
+    alignas(16) float fmIndex[batchCapacity] = {};
+    alignas(16) float fmCarrier[batchCapacity] = {};
+    alignas(16) float fmScale[batchCapacity] = {};
+    alignas(16) float dust[batchCapacity] = {};
+    alignas(16) float swell[batchCapacity] = {};
+    alignas(16) int32_t contactOn[batchCapacity] = {};
+    alignas(16) int32_t noiseOn[batchCapacity] = {};
+    alignas(16) int32_t thumpOn[batchCapacity] = {};
+    alignas(16) int32_t fmOn[batchCapacity] = {};
+    alignas(16) int32_t dustOn[batchCapacity] = {};
+    alignas(16) int32_t swellOn[batchCapacity] = {};
     bool anyContact = false;
     bool anyNoise = false;
     bool anyThump = false;
     bool anyFm = false;
     bool retuned = false;
+
+    // The sines of the stages that run in the batch.
+    alignas(32) float contactSin[batchCapacity];
+    alignas(32) float noiseSin[batchCapacity];
+    alignas(32) float thumpSin[batchCapacity];
+    alignas(32) float fmSin[batchCapacity];
 };
 
 // The longest batch of at most want samples in which the pitch drop retunes the resonators
@@ -86,110 +93,329 @@ int batchLength(const Voice& v, int want, int32_t ageLimit)
     return length;
 }
 
+// The first pass. The pitch drop, whose retuning calls out, runs as a loop of its own; the
+// other stages share one loop with all their state in locals. They share nothing but the
+// voice's generator, drawn from for the noise burst, dust and swell in that order per sample.
 void runAhead(Voice& v, Batch& b, int length, float sampleRate)
 {
+    // Pitch drop: the resonators are retuned every 16 samples while it lasts.
+    {
+        float env = v.dropEnv;
+        int32_t countdown = v.dropCountdown;
+        const float decay = v.dropDecay;
+        for (int j = 0; j < length; ++j)
+        {
+            if (env > 0.0001f)
+            {
+                env *= decay;
+                if (--countdown <= 0)
+                {
+                    v.dropEnv = env;
+                    v.updateModeCoefficients(sampleRate);
+                    countdown = 16;
+                    b.retuned = true;
+                }
+            }
+        }
+        v.dropEnv = env;
+        v.dropCountdown = countdown;
+    }
+
+    const int32_t age0 = v.age;
+
+    const int32_t contactSamples = v.contactSamples;
+    const int32_t noiseSamples = v.noiseSamples;
+    const float contactAmp = v.contactAmp;
+    const float noiseAmp = v.noiseAmp;
+    const bool noisy = noiseAmp > 0.0f;
+    int32_t bouncesLeft = v.bouncesLeft;
+    int32_t bounceSpacing = v.bounceSpacing;
+    int32_t bounceStart = v.bounceStart;
+    float bounceGain = v.bounceGain;
+
+    float thumpPhase = v.thumpPhase;
+    float thumpGlide = v.thumpGlide;
+    float thumpAmp = v.thumpAmp;
+    const float thumpInc = v.thumpInc;
+    const float thumpGlideCoef = v.thumpGlideCoef;
+    const float thumpDecay = v.thumpDecay;
+
+    float fmModPhase = v.fmModPhase;
+    float fmCarrierPhase = v.fmCarrierPhase;
+    float fmIndex = v.fmIndex;
+    float fmAmp = v.fmAmp;
+    const float fmModInc = v.fmModInc;
+    const float fmCarrierInc = v.fmCarrierInc;
+    const float fmIndexDecay = v.fmIndexDecay;
+    const float fmAmpDecay = v.fmAmpDecay;
+
+    uint32_t rng = v.rng;
+    SvfSection dustFilter = v.dustFilter;
+    SvfSection swellFilter = v.swellFilter;
+    const float dustAmp = v.dustAmp;
+    const int32_t dustSamples = v.dustSamples;
+    const bool dusty = dustAmp > 0.0f;
+    const float swellAmp = v.swellAmp;
+    const int32_t swellStart = v.swellStart;
+    const int32_t swellSamples = v.swellSamples;
+    const int32_t swellEnd = swellStart + swellSamples;
+    const bool swelling = swellAmp > 0.0f;
+
     for (int j = 0; j < length; ++j)
     {
-        const int32_t age = v.age + j;
+        const int32_t age = age0 + j;
 
         // Excitation: a half-sine contact pulse and a half-sine-windowed noise burst.
-        b.contactOn[j] = false;
-        b.noiseOn[j] = false;
-        const int32_t d = age - v.bounceStart;
+        const int32_t d = age - bounceStart;
         if (d >= 0)
         {
             const float dh = static_cast<float>(d) + 0.5f;
-            if (d < v.contactSamples)
+            if (d < contactSamples)
             {
-                b.contactOn[j] = true;
+                b.contactOn[j] = on;
                 b.anyContact = true;
-                b.contactArg[j] = dh * pi / static_cast<float>(v.contactSamples);
-                b.contactScale[j] = v.contactAmp * v.bounceGain;
+                b.contactArg[j] = dh * pi / static_cast<float>(contactSamples);
+                b.contactScale[j] = contactAmp * bounceGain;
             }
-            if (d < v.noiseSamples && v.noiseAmp > 0.0f)
+            if (d < noiseSamples && noisy)
             {
-                const float u = randomDraw(v.rng);
-                b.noiseOn[j] = true;
+                b.noiseOn[j] = on;
                 b.anyNoise = true;
-                b.noiseArg[j] = dh / static_cast<float>(v.noiseSamples) * pi;
-                b.noiseScale[j] = (2.0f * u - 1.0f) * (v.noiseAmp * v.bounceGain);
+                b.noiseArg[j] = dh / static_cast<float>(noiseSamples) * pi;
+                const float u = randomDraw(rng);
+                b.noiseScale[j] = (2.0f * u - 1.0f) * (noiseAmp * bounceGain);
             }
         }
 
         // Bounces: each weaker and sooner than the contact before it.
-        if (v.bouncesLeft > 0 && d >= v.bounceSpacing)
+        if (bouncesLeft > 0 && d >= bounceSpacing)
         {
-            --v.bouncesLeft;
-            v.bounceStart = age;
-            v.bounceGain *= 0.55f;
-            const int32_t spacing = static_cast<int32_t>(static_cast<float>(v.bounceSpacing) * 0.72f);
-            v.bounceSpacing = spacing > 1 ? spacing : 1;
+            --bouncesLeft;
+            bounceStart = age;
+            bounceGain *= 0.55f;
+            const int32_t spacing = static_cast<int32_t>(static_cast<float>(bounceSpacing) * 0.72f);
+            bounceSpacing = spacing > 1 ? spacing : 1;
         }
 
-        // Pitch drop: the resonators are retuned every 16 samples while it lasts.
-        if (v.dropEnv > 0.0001f)
+        if (thumpAmp > 0.00001f)
         {
-            v.dropEnv *= v.dropDecay;
-            if (--v.dropCountdown <= 0)
-            {
-                v.updateModeCoefficients(sampleRate);
-                v.dropCountdown = 16;
-                b.retuned = true;
-            }
-        }
-
-        b.thumpOn[j] = false;
-        if (v.thumpAmp > 0.00001f)
-        {
-            v.thumpPhase = v.thumpGlide * v.thumpInc + v.thumpPhase;
-            if (v.thumpPhase > twoPi)
-                v.thumpPhase -= twoPi;
-            v.thumpGlide = (v.thumpGlide - 1.0f) * v.thumpGlideCoef + 1.0f;
-            b.thumpOn[j] = true;
+            thumpPhase = thumpGlide * thumpInc + thumpPhase;
+            if (thumpPhase > twoPi)
+                thumpPhase -= twoPi;
+            thumpGlide = (thumpGlide - 1.0f) * thumpGlideCoef + 1.0f;
+            b.thumpOn[j] = on;
             b.anyThump = true;
-            b.thumpArg[j] = v.thumpPhase;
-            b.thumpScale[j] = v.thumpAmp;
-            v.thumpAmp *= v.thumpDecay;
+            b.thumpArg[j] = thumpPhase;
+            b.thumpScale[j] = thumpAmp;
+            thumpAmp *= thumpDecay;
         }
 
-        b.fmOn[j] = false;
-        if (v.fmAmp > 0.00001f)
+        if (fmAmp > 0.00001f)
         {
-            v.fmModPhase += v.fmModInc;
-            if (v.fmModPhase > twoPi)
-                v.fmModPhase -= twoPi;
-            v.fmCarrierPhase += v.fmCarrierInc;
-            if (v.fmCarrierPhase > twoPi)
-                v.fmCarrierPhase -= twoPi;
-            b.fmOn[j] = true;
+            fmModPhase += fmModInc;
+            if (fmModPhase > twoPi)
+                fmModPhase -= twoPi;
+            fmCarrierPhase += fmCarrierInc;
+            if (fmCarrierPhase > twoPi)
+                fmCarrierPhase -= twoPi;
+            b.fmOn[j] = on;
             b.anyFm = true;
-            b.fmModArg[j] = v.fmModPhase;
-            b.fmIndex[j] = v.fmIndex;
-            b.fmCarrier[j] = v.fmCarrierPhase;
-            b.fmScale[j] = v.fmAmp;
-            v.fmIndex *= v.fmIndexDecay;
-            v.fmAmp *= v.fmAmpDecay;
+            b.fmModArg[j] = fmModPhase;
+            b.fmIndex[j] = fmIndex;
+            b.fmCarrier[j] = fmCarrierPhase;
+            b.fmScale[j] = fmAmp;
+            fmIndex *= fmIndexDecay;
+            fmAmp *= fmAmpDecay;
         }
 
-        b.dustOn[j] = false;
-        if (age < v.dustSamples && v.dustAmp > 0.0f)
+        if (age < dustSamples && dusty)
         {
-            const float u = randomDraw(v.rng);
-            const float band = v.dustFilter.tickBand(2.0f * u - 1.0f);
-            b.dustOn[j] = true;
-            b.dust[j] = (1.0f - static_cast<float>(age) / static_cast<float>(v.dustSamples)) * (v.dustAmp * band);
+            const float u = randomDraw(rng);
+            const float band = dustFilter.tickBand(2.0f * u - 1.0f);
+            b.dustOn[j] = on;
+            b.dust[j] = (1.0f - static_cast<float>(age) / static_cast<float>(dustSamples)) * (dustAmp * band);
         }
 
-        b.swellOn[j] = false;
-        if (v.swellAmp > 0.0f && v.swellStart <= age && age < v.swellStart + v.swellSamples)
+        if (swelling && swellStart <= age && age < swellEnd)
         {
-            const float e = static_cast<float>(age - v.swellStart) / static_cast<float>(v.swellSamples);
-            const float u = randomDraw(v.rng);
-            const float band = v.swellFilter.tickBand(2.0f * u - 1.0f);
-            b.swellOn[j] = true;
-            b.swell[j] = v.swellAmp * band * e * e;
+            const float e = static_cast<float>(age - swellStart) / static_cast<float>(swellSamples);
+            const float u = randomDraw(rng);
+            const float band = swellFilter.tickBand(2.0f * u - 1.0f);
+            b.swellOn[j] = on;
+            b.swell[j] = swellAmp * band * e * e;
         }
     }
+
+    v.bouncesLeft = bouncesLeft;
+    v.bounceSpacing = bounceSpacing;
+    v.bounceStart = bounceStart;
+    v.bounceGain = bounceGain;
+    v.thumpPhase = thumpPhase;
+    v.thumpGlide = thumpGlide;
+    v.thumpAmp = thumpAmp;
+    v.fmModPhase = fmModPhase;
+    v.fmCarrierPhase = fmCarrierPhase;
+    v.fmIndex = fmIndex;
+    v.fmAmp = fmAmp;
+    v.rng = rng;
+    v.dustFilter = dustFilter;
+    v.swellFilter = swellFilter;
+}
+
+// The sines of the batch, eight lanes per stage at a time.
+void batchSines(Batch& b)
+{
+    static_assert(batchCapacity == 8, "one eight-lane call per stage");
+    if (b.anyContact)
+        vectormath::sin8(b.contactArg, b.contactSin);
+    if (b.anyNoise)
+        vectormath::sin8(b.noiseArg, b.noiseSin);
+    if (b.anyThump)
+        vectormath::sin8(b.thumpArg, b.thumpSin);
+    if (b.anyFm)
+    {
+        using namespace lanes4;
+        alignas(32) float arg[batchCapacity];
+        vectormath::sin8(b.fmModArg, b.fmSin);
+        for (int g = 0; g < batchCapacity; g += 4)
+            store(arg + g, add(mul(load(b.fmSin + g), load(b.fmIndex + g)), load(b.fmCarrier + g)));
+        vectormath::sin8(arg, b.fmSin);
+    }
+}
+
+// The second pass over four samples of the batch from lane g, n of them in use: excitation,
+// resonators, thump and FM side by side, then sample by sample the comb, dust, swell, release,
+// the sums and the end tests. Returns true when the voice has ended.
+bool renderGroup(Voice& v, ResonatorBank& bank, const Batch& b, int g, int n, float* sumL, float* sumR,
+                 int32_t ageLimit)
+{
+    using namespace lanes4;
+
+    Vec x = splat(0.0f);
+    const Mask contactOn = mask(b.contactOn + g);
+    if (any(contactOn))
+        x = select(contactOn, mul(load(b.contactSin + g), load(b.contactScale + g)), x);
+    const Mask noiseOn = mask(b.noiseOn + g);
+    if (any(noiseOn))
+        x = select(noiseOn, add(x, mul(load(b.noiseSin + g), load(b.noiseScale + g))), x);
+
+    // Resonators: both channels take the same excitation.
+    alignas(16) float left[4];
+    alignas(16) float right[4];
+    {
+        alignas(16) float excitation[4];
+        store(excitation, x);
+        bank.stepFour(excitation, n, left, right);
+    }
+
+    const Mask thumpOn = mask(b.thumpOn + g);
+    const Mask fmOn = mask(b.fmOn + g);
+    if (any(thumpOn) || any(fmOn))
+    {
+        Vec L = load(left);
+        Vec R = load(right);
+        if (any(thumpOn))
+        {
+            const Vec s = mul(load(b.thumpSin + g), load(b.thumpScale + g));
+            L = select(thumpOn, add(L, s), L);
+            R = select(thumpOn, add(R, s), R);
+        }
+        if (any(fmOn))
+        {
+            const Vec s = mul(load(b.fmSin + g), load(b.fmScale + g));
+            L = select(fmOn, add(L, s), L);
+            R = select(fmOn, add(R, s), R);
+        }
+        store(left, L);
+        store(right, R);
+    }
+
+    const bool combOn = v.combMix > 0.001f;
+    const float feedback = v.combFeedback;
+    const float mix = v.combMix;
+    float lpL = v.combLpL;
+    float lpR = v.combLpR;
+    int32_t posL = v.combPosL;
+    int32_t posR = v.combPosR;
+    bool ended = false;
+    for (int j = 0; j < n; ++j)
+    {
+        float l = left[j];
+        float r = right[j];
+
+        // Comb pair: feedback lines with a one-pole low-pass in the loop, cross-faded with the dry voice.
+        if (combOn)
+        {
+            lpL = (v.combL[posL] - lpL) * 0.45f + lpL;
+            const float wl = lpL * feedback + l;
+            v.combL[posL] = wl;
+            if (++posL >= v.combLenL)
+                posL = 0;
+            l = l + (wl * 0.55f - l) * mix;
+
+            lpR = (v.combR[posR] - lpR) * 0.45f + lpR;
+            const float wr = lpR * feedback + r;
+            v.combR[posR] = wr;
+            if (++posR >= v.combLenR)
+                posR = 0;
+            r = r + (wr * 0.55f - r) * mix;
+        }
+
+        if (b.dustOn[g + j])
+        {
+            l += b.dust[g + j];
+            r += b.dust[g + j];
+        }
+        if (b.swellOn[g + j])
+        {
+            l += b.swell[g + j];
+            r -= 0.6f * b.swell[g + j];
+        }
+
+        if (v.releasing)
+        {
+            v.releaseGain -= v.releaseStep;
+            if (v.releaseGain <= 0.0f)
+            {
+                // The fade has ended: this sample adds nothing.
+                v.active = 0;
+                ended = true;
+                break;
+            }
+            l *= v.releaseGain;
+            r *= v.releaseGain;
+        }
+
+        ++v.age;
+        sumL[j] += l;
+        sumR[j] += r;
+
+        if (std::fabs(l) + std::fabs(r) < 0.00002f)
+        {
+            ++v.quietRun;
+            if (v.quietRun > 1024 && v.age > v.swellStart + v.swellSamples)
+                v.active = 0;
+        }
+        else
+        {
+            v.quietRun = 0;
+        }
+        if (v.age > ageLimit)
+            v.active = 0;
+        if (!v.active)
+        {
+            ended = true;
+            break;
+        }
+    }
+    if (combOn)
+    {
+        v.combLpL = lpL;
+        v.combLpR = lpR;
+        v.combPosL = posL;
+        v.combPosR = posR;
+    }
+    return ended;
 }
 } // namespace
 
@@ -197,9 +423,11 @@ void Voice::updateModeCoefficients(float sampleRate)
 {
     constexpr int lanes = 2 * modeCount;
     const float bend = dropEnv * dropDepth + 1.0f;
-    alignas(16) float w[lanes];
-    alignas(16) float sines[lanes];
-    alignas(16) float cosines[lanes];
+    // Both channels go through the same eight-lane calls, padded to sixteen lanes: without
+    // detune the two channels then get the very same coefficients.
+    alignas(32) float w[16] = {};
+    alignas(32) float sines[16];
+    alignas(32) float cosines[16];
     bool silent[lanes];
     for (int c = 0; c < 2; ++c)
     {
@@ -213,10 +441,10 @@ void Voice::updateModeCoefficients(float sampleRate)
             w[k] = silent[k] ? 0.0f : f * twoPi / sampleRate;
         }
     }
-    for (int k = 0; k < lanes; k += 4)
+    for (int k = 0; k < 16; k += 8)
     {
-        vectormath::sin4(w + k, sines + k);
-        vectormath::cos4(w + k, cosines + k);
+        vectormath::sin8(w + k, sines + k);
+        vectormath::cos8(w + k, cosines + k);
     }
     for (int c = 0; c < 2; ++c)
     {
@@ -260,125 +488,13 @@ void Voice::renderVoiceRun(const KnockEngine& engine, float* sumL, float* sumR, 
         const int length = batchLength(*this, want, ageLimit);
         Batch b;
         runAhead(*this, b, length, sampleRate);
+        batchSines(b);
         if (b.retuned)
             bank.loadCoefficients(&gain[0][0], &b1[0][0], &b2[0][0]);
-
-        alignas(16) float contactSin[batchCapacity];
-        alignas(16) float noiseSin[batchCapacity];
-        alignas(16) float thumpSin[batchCapacity];
-        alignas(16) float fmSin[batchCapacity];
-        if (b.anyContact)
-            vectormath::sin4(b.contactArg, contactSin);
-        if (b.anyNoise)
-            vectormath::sin4(b.noiseArg, noiseSin);
-        if (b.anyThump)
-            vectormath::sin4(b.thumpArg, thumpSin);
-        if (b.anyFm)
+        for (int g = 0; g < length && !ended; g += 4)
         {
-            alignas(16) float modSin[batchCapacity];
-            vectormath::sin4(b.fmModArg, modSin);
-            for (int j = 0; j < length; ++j)
-                if (b.fmOn[j])
-                    b.fmArg[j] = modSin[j] * b.fmIndex[j] + b.fmCarrier[j];
-            vectormath::sin4(b.fmArg, fmSin);
-        }
-
-        for (int j = 0; j < length; ++j)
-        {
-            float x = 0.0f;
-            if (b.contactOn[j])
-                x = contactSin[j] * b.contactScale[j];
-            if (b.noiseOn[j])
-                x += noiseSin[j] * b.noiseScale[j];
-
-            // Resonators: both channels take the same excitation.
-            float L;
-            float R;
-            bank.step(x, L, R);
-
-            if (b.thumpOn[j])
-            {
-                const float s = thumpSin[j] * b.thumpScale[j];
-                L += s;
-                R += s;
-            }
-            if (b.fmOn[j])
-            {
-                const float s = fmSin[j] * b.fmScale[j];
-                L += s;
-                R += s;
-            }
-
-            // Comb pair: feedback lines with a one-pole low-pass in the loop, cross-faded with the dry voice.
-            if (combMix > 0.001f)
-            {
-                {
-                    const float v = combL[combPosL];
-                    combLpL = (v - combLpL) * 0.45f + combLpL;
-                    const float w = combLpL * combFeedback + L;
-                    combL[combPosL] = w;
-                    if (++combPosL >= combLenL)
-                        combPosL = 0;
-                    L = L + (w * 0.55f - L) * combMix;
-                }
-                {
-                    const float v = combR[combPosR];
-                    combLpR = (v - combLpR) * 0.45f + combLpR;
-                    const float w = combLpR * combFeedback + R;
-                    combR[combPosR] = w;
-                    if (++combPosR >= combLenR)
-                        combPosR = 0;
-                    R = R + (w * 0.55f - R) * combMix;
-                }
-            }
-
-            if (b.dustOn[j])
-            {
-                L += b.dust[j];
-                R += b.dust[j];
-            }
-            if (b.swellOn[j])
-            {
-                L += b.swell[j];
-                R -= 0.6f * b.swell[j];
-            }
-
-            if (releasing)
-            {
-                releaseGain -= releaseStep;
-                if (releaseGain <= 0.0f)
-                {
-                    // The fade has ended: this sample adds nothing.
-                    active = 0;
-                    ended = true;
-                    break;
-                }
-                L *= releaseGain;
-                R *= releaseGain;
-            }
-
-            ++age;
-            sumL[done + j] += L;
-            sumR[done + j] += R;
-
-            if (std::fabs(L) + std::fabs(R) < 0.00002f)
-            {
-                ++quietRun;
-                if (quietRun > 1024 && age > swellStart + swellSamples)
-                    active = 0;
-            }
-            else
-            {
-                quietRun = 0;
-            }
-
-            if (age > ageLimit)
-                active = 0;
-            if (!active)
-            {
-                ended = true;
-                break;
-            }
+            const int n = length - g < 4 ? length - g : 4;
+            ended = renderGroup(*this, bank, b, g, n, sumL + done + g, sumR + done + g, ageLimit);
         }
         done += length;
     }
