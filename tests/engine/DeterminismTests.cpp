@@ -129,3 +129,13 @@ TEST(Determinism, ResetReplaysTheSameKnocks)
     // Serials keep growing across the reset, but the sound depends only on the seed.
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
 }
+
+TEST(Determinism, RunsBetweenEventsMatchOneSampleBlocks)
+{
+    // In one-sample blocks every voice renders sample by sample; in long blocks each voice
+    // renders whole runs between the strikes and sidechain kicks that fall inside the block.
+    const std::vector<float> sampleBySample = renderScene(4471, 1);
+    const std::vector<float> longBlocks = renderScene(4471, 512);
+    ASSERT_EQ(sampleBySample.size(), longBlocks.size());
+    EXPECT_EQ(std::memcmp(sampleBySample.data(), longBlocks.data(), longBlocks.size() * sizeof(float)), 0);
+}
