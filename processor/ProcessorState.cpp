@@ -26,13 +26,62 @@ bool holdsCompleteXmlBlock (const void* data, int sizeInBytes)
     return xmlLength > 0 && static_cast<juce::uint64> (xmlLength) + 8 <= static_cast<juce::uint64> (sizeInBytes);
 }
 
+// Whether a text is a plain decimal number: sign, digits with at most one point,
+// and an exponent of at most four digits. The framework's number reader
+// overflows on longer exponents, so nothing else may reach it.
+bool isPlainDecimal (const juce::String& text)
+{
+    auto p = text.getCharPointer();
+
+    if (*p == '+' || *p == '-')
+        ++p;
+
+    int mantissaDigits = 0;
+    bool pointSeen = false;
+
+    for (;; ++p)
+    {
+        if (p.isDigit())
+            ++mantissaDigits;
+        else if (*p == '.' && ! pointSeen)
+            pointSeen = true;
+        else
+            break;
+    }
+
+    if (mantissaDigits == 0)
+        return false;
+
+    if (*p == 'e' || *p == 'E')
+    {
+        ++p;
+
+        if (*p == '+' || *p == '-')
+            ++p;
+
+        while (*p == '0' && (p + 1).isDigit())
+            ++p;
+
+        int exponentDigits = 0;
+
+        for (; p.isDigit(); ++p)
+            if (++exponentDigits > 4)
+                return false;
+
+        if (exponentDigits == 0)
+            return false;
+    }
+
+    return p.isEmpty();
+}
+
 // Whether a saved attribute reads as a finite number: anything else would reach
 // the engine as a NaN or an infinity.
 bool isFiniteNumber (const juce::var& value)
 {
     const auto text = value.toString().trim();
 
-    if (text.isEmpty() || ! text.containsOnly ("0123456789+-.eE"))
+    if (! isPlainDecimal (text))
         return false;
 
     return std::isfinite (text.getDoubleValue());

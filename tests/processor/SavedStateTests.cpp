@@ -346,7 +346,10 @@ TEST (SavedState, ValuesThatAreNotNumbersFallBackToTheDefault)
     setRaw (source, "seqskew", 0.9f);
     const auto xml = xmlOf (save (source));
 
-    for (const char* bad : { "nan", "NaN", "inf", "-inf", "abc", "" })
+    // Long exponents would overflow the framework's number reader; "1e999" is
+    // plain but not finite; the others are not plain decimals at all.
+    for (const char* bad : { "nan", "NaN", "inf", "-inf", "abc", "", "1e9998569480", "0.5e-99999999999", "1e999",
+                             "1.2.3", "--1", "1e", ".", "0x10", "1 2" })
     {
         auto edited = std::make_unique<juce::XmlElement> (*xml);
 
@@ -360,6 +363,32 @@ TEST (SavedState, ValuesThatAreNotNumbersFallBackToTheDefault)
         EXPECT_EQ (rawValue (target, "mapx"), 0.32f) << bad;
         EXPECT_EQ (rawValue (target, "seed"), 4471.0f) << bad;
         EXPECT_EQ (rawValue (target, "seqskew"), 0.9f) << bad; // the rest comes back
+    }
+}
+
+TEST (SavedState, PlainNumbersInAnyDecimalFormAreRead)
+{
+    OmbrekProcessor source;
+    const auto xml = xmlOf (save (source));
+
+    const struct
+    {
+        const char* text;
+        float mapx;
+    } cases[] { { "0.75", 0.75f }, { "+0.25", 0.25f }, { ".5", 0.5f }, { "5e-1", 0.5f }, { "0.00625E+0002", 0.625f },
+                { "1e+0000000000000000000", 1.0f }, { " 0.125 ", 0.125f } };
+
+    for (const auto& c : cases)
+    {
+        auto edited = std::make_unique<juce::XmlElement> (*xml);
+
+        for (auto* child : edited->getChildIterator())
+            if (child->getStringAttribute ("id") == "mapx")
+                child->setAttribute ("value", c.text);
+
+        OmbrekProcessor target;
+        restore (target, blockOf (*edited));
+        EXPECT_FLOAT_EQ (rawValue (target, "mapx"), c.mapx) << c.text;
     }
 }
 
