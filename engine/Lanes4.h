@@ -71,6 +71,18 @@ inline bool any(Mask m)
 {
     return _mm_movemask_ps(m) != 0;
 }
+// Lane k on where bit k of bits (0 to 15) is set. From a constant table, so that a mask never
+// waits on recent scalar stores.
+inline Mask maskOfBits(unsigned bits)
+{
+    alignas(16) static constexpr int32_t table[16][4] = {
+        { 0, 0, 0, 0 },   { -1, 0, 0, 0 },   { 0, -1, 0, 0 },   { -1, -1, 0, 0 },
+        { 0, 0, -1, 0 },  { -1, 0, -1, 0 },  { 0, -1, -1, 0 },  { -1, -1, -1, 0 },
+        { 0, 0, 0, -1 },  { -1, 0, 0, -1 },  { 0, -1, 0, -1 },  { -1, -1, 0, -1 },
+        { 0, 0, -1, -1 }, { -1, 0, -1, -1 }, { 0, -1, -1, -1 }, { -1, -1, -1, -1 },
+    };
+    return _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(table[bits & 15u])));
+}
 #else
 struct Vec
 {
@@ -138,6 +150,13 @@ inline int lessBits(Vec a, Vec b)
 inline bool any(Mask m)
 {
     return (m.m[0] | m.m[1] | m.m[2] | m.m[3]) != 0;
+}
+inline Mask maskOfBits(unsigned bits)
+{
+    Mask m;
+    for (int k = 0; k < 4; ++k)
+        m.m[k] = ((bits >> k) & 1u) != 0 ? -1 : 0;
+    return m;
 }
 #endif
 } // namespace lanes4

@@ -15,7 +15,6 @@ constexpr float pi = 3.1415927f;
 
 // Samples per batch. The second pass and the sines work on groups of four.
 constexpr int batchCapacity = 8;
-constexpr int32_t on = -1;
 
 // One batch after its first pass. The stages that do not depend on the resonators' output
 // (contact and noise windows, bounces, pitch drop, thump, FM, the noise draws in their order,
@@ -36,16 +35,13 @@ struct Batch
     alignas(16) float fmScale[batchCapacity] = {};
     alignas(16) float dust[batchCapacity] = {};
     alignas(16) float swell[batchCapacity] = {};
-    alignas(16) int32_t contactOn[batchCapacity] = {};
-    alignas(16) int32_t noiseOn[batchCapacity] = {};
-    alignas(16) int32_t thumpOn[batchCapacity] = {};
-    alignas(16) int32_t fmOn[batchCapacity] = {};
-    alignas(16) int32_t dustOn[batchCapacity] = {};
-    alignas(16) int32_t swellOn[batchCapacity] = {};
-    bool anyContact = false;
-    bool anyNoise = false;
-    bool anyThump = false;
-    bool anyFm = false;
+    // Bit j set: the stage runs in sample j.
+    unsigned contactBits = 0;
+    unsigned noiseBits = 0;
+    unsigned thumpBits = 0;
+    unsigned fmBits = 0;
+    unsigned dustBits = 0;
+    unsigned swellBits = 0;
     bool retuned = false;
 
     // The sines of the stages that run in the batch.
@@ -172,15 +168,13 @@ void runAhead(Voice& v, Batch& b, int length, float sampleRate)
             const float dh = static_cast<float>(d) + 0.5f;
             if (d < contactSamples)
             {
-                b.contactOn[j] = on;
-                b.anyContact = true;
+                b.contactBits |= 1u << j;
                 b.contactArg[j] = dh * pi / static_cast<float>(contactSamples);
                 b.contactScale[j] = contactAmp * bounceGain;
             }
             if (d < noiseSamples && noisy)
             {
-                b.noiseOn[j] = on;
-                b.anyNoise = true;
+                b.noiseBits |= 1u << j;
                 b.noiseArg[j] = dh / static_cast<float>(noiseSamples) * pi;
                 const float u = randomDraw(rng);
                 b.noiseScale[j] = (2.0f * u - 1.0f) * (noiseAmp * bounceGain);
@@ -203,8 +197,7 @@ void runAhead(Voice& v, Batch& b, int length, float sampleRate)
             if (thumpPhase > twoPi)
                 thumpPhase -= twoPi;
             thumpGlide = (thumpGlide - 1.0f) * thumpGlideCoef + 1.0f;
-            b.thumpOn[j] = on;
-            b.anyThump = true;
+            b.thumpBits |= 1u << j;
             b.thumpArg[j] = thumpPhase;
             b.thumpScale[j] = thumpAmp;
             thumpAmp *= thumpDecay;
@@ -218,8 +211,7 @@ void runAhead(Voice& v, Batch& b, int length, float sampleRate)
             fmCarrierPhase += fmCarrierInc;
             if (fmCarrierPhase > twoPi)
                 fmCarrierPhase -= twoPi;
-            b.fmOn[j] = on;
-            b.anyFm = true;
+            b.fmBits |= 1u << j;
             b.fmModArg[j] = fmModPhase;
             b.fmIndex[j] = fmIndex;
             b.fmCarrier[j] = fmCarrierPhase;
@@ -232,7 +224,7 @@ void runAhead(Voice& v, Batch& b, int length, float sampleRate)
         {
             const float u = randomDraw(rng);
             const float band = dustFilter.tickBand(2.0f * u - 1.0f);
-            b.dustOn[j] = on;
+            b.dustBits |= 1u << j;
             b.dust[j] = (1.0f - static_cast<float>(age) / static_cast<float>(dustSamples)) * (dustAmp * band);
         }
 
@@ -241,7 +233,7 @@ void runAhead(Voice& v, Batch& b, int length, float sampleRate)
             const float e = static_cast<float>(age - swellStart) / static_cast<float>(swellSamples);
             const float u = randomDraw(rng);
             const float band = swellFilter.tickBand(2.0f * u - 1.0f);
-            b.swellOn[j] = on;
+            b.swellBits |= 1u << j;
             b.swell[j] = swellAmp * band * e * e;
         }
     }
@@ -262,74 +254,66 @@ void runAhead(Voice& v, Batch& b, int length, float sampleRate)
     v.swellFilter = swellFilter;
 }
 
-// The sines of the batch, eight lanes per stage at a time.
-void batchSines(Batch& b)
+// The excitation of the samples of the batch: the contact pulse and the noise burst, with
+// their sines eight lanes at a time.
+void excite(Batch& b, int length, float* x)
 {
     static_assert(batchCapacity == 8, "one eight-lane call per stage");
-    if (b.anyContact)
+    using namespace lanes4;
+    if (b.contactBits != 0)
         vectormath::sin8(b.contactArg, b.contactSin);
-    if (b.anyNoise)
+    if (b.noiseBits != 0)
         vectormath::sin8(b.noiseArg, b.noiseSin);
-    if (b.anyThump)
-        vectormath::sin8(b.thumpArg, b.thumpSin);
-    if (b.anyFm)
+    for (int g = 0; g < batchCapacity; g += 4)
     {
-        using namespace lanes4;
+        Vec v = splat(0.0f);
+        const unsigned contact = (b.contactBits >> g) & 15u;
+        if (contact != 0)
+            v = select(maskOfBits(contact), mul(load(b.contactSin + g), load(b.contactScale + g)), v);
+        const unsigned noise = (b.noiseBits >> g) & 15u;
+        if (noise != 0)
+            v = select(maskOfBits(noise), add(v, mul(load(b.noiseSin + g), load(b.noiseScale + g))), v);
+        store(x + g, v);
+    }
+}
+
+// Adds the thump sine and the FM click to the resonators' output of the batch.
+void addThumpAndFm(Batch& b, int length, float* left, float* right)
+{
+    using namespace lanes4;
+    if (b.thumpBits != 0)
+    {
+        vectormath::sin8(b.thumpArg, b.thumpSin);
+        for (int g = 0; g < length; g += 4)
+        {
+            const Mask m = maskOfBits((b.thumpBits >> g) & 15u);
+            const Vec s = mul(load(b.thumpSin + g), load(b.thumpScale + g));
+            store(left + g, select(m, add(load(left + g), s), load(left + g)));
+            store(right + g, select(m, add(load(right + g), s), load(right + g)));
+        }
+    }
+    if (b.fmBits != 0)
+    {
         alignas(32) float arg[batchCapacity];
         vectormath::sin8(b.fmModArg, b.fmSin);
         for (int g = 0; g < batchCapacity; g += 4)
             store(arg + g, add(mul(load(b.fmSin + g), load(b.fmIndex + g)), load(b.fmCarrier + g)));
         vectormath::sin8(arg, b.fmSin);
+        for (int g = 0; g < length; g += 4)
+        {
+            const Mask m = maskOfBits((b.fmBits >> g) & 15u);
+            const Vec s = mul(load(b.fmSin + g), load(b.fmScale + g));
+            store(left + g, select(m, add(load(left + g), s), load(left + g)));
+            store(right + g, select(m, add(load(right + g), s), load(right + g)));
+        }
     }
 }
 
-// The second pass over four samples of the batch from lane g, n of them in use: excitation,
-// resonators, thump and FM side by side, then sample by sample the comb, dust, swell, release,
-// the sums and the end tests. Returns true when the voice has ended.
-bool renderGroup(Voice& v, ResonatorBank& bank, const Batch& b, int g, int n, float* sumL, float* sumR,
-                 int32_t ageLimit)
+// The rest of the batch sample by sample: comb, dust, swell, release, the sums and the end
+// tests. Returns true when the voice has ended.
+bool finishBatch(Voice& v, const Batch& b, int length, const float* left, const float* right, float* sumL,
+                 float* sumR, int32_t ageLimit)
 {
-    using namespace lanes4;
-
-    Vec x = splat(0.0f);
-    const Mask contactOn = mask(b.contactOn + g);
-    if (any(contactOn))
-        x = select(contactOn, mul(load(b.contactSin + g), load(b.contactScale + g)), x);
-    const Mask noiseOn = mask(b.noiseOn + g);
-    if (any(noiseOn))
-        x = select(noiseOn, add(x, mul(load(b.noiseSin + g), load(b.noiseScale + g))), x);
-
-    // Resonators: both channels take the same excitation.
-    alignas(16) float left[4];
-    alignas(16) float right[4];
-    {
-        alignas(16) float excitation[4];
-        store(excitation, x);
-        bank.stepFour(excitation, n, left, right);
-    }
-
-    const Mask thumpOn = mask(b.thumpOn + g);
-    const Mask fmOn = mask(b.fmOn + g);
-    if (any(thumpOn) || any(fmOn))
-    {
-        Vec L = load(left);
-        Vec R = load(right);
-        if (any(thumpOn))
-        {
-            const Vec s = mul(load(b.thumpSin + g), load(b.thumpScale + g));
-            L = select(thumpOn, add(L, s), L);
-            R = select(thumpOn, add(R, s), R);
-        }
-        if (any(fmOn))
-        {
-            const Vec s = mul(load(b.fmSin + g), load(b.fmScale + g));
-            L = select(fmOn, add(L, s), L);
-            R = select(fmOn, add(R, s), R);
-        }
-        store(left, L);
-        store(right, R);
-    }
-
     const bool combOn = v.combMix > 0.001f;
     const float feedback = v.combFeedback;
     const float mix = v.combMix;
@@ -338,7 +322,7 @@ bool renderGroup(Voice& v, ResonatorBank& bank, const Batch& b, int g, int n, fl
     int32_t posL = v.combPosL;
     int32_t posR = v.combPosR;
     bool ended = false;
-    for (int j = 0; j < n; ++j)
+    for (int j = 0; j < length; ++j)
     {
         float l = left[j];
         float r = right[j];
@@ -361,15 +345,15 @@ bool renderGroup(Voice& v, ResonatorBank& bank, const Batch& b, int g, int n, fl
             r = r + (wr * 0.55f - r) * mix;
         }
 
-        if (b.dustOn[g + j])
+        if ((b.dustBits >> j) & 1u)
         {
-            l += b.dust[g + j];
-            r += b.dust[g + j];
+            l += b.dust[j];
+            r += b.dust[j];
         }
-        if (b.swellOn[g + j])
+        if ((b.swellBits >> j) & 1u)
         {
-            l += b.swell[g + j];
-            r -= 0.6f * b.swell[g + j];
+            l += b.swell[j];
+            r -= 0.6f * b.swell[j];
         }
 
         if (v.releasing)
@@ -488,14 +472,19 @@ void Voice::renderVoiceRun(const KnockEngine& engine, float* sumL, float* sumR, 
         const int length = batchLength(*this, want, ageLimit);
         Batch b;
         runAhead(*this, b, length, sampleRate);
-        batchSines(b);
         if (b.retuned)
             bank.loadCoefficients(&gain[0][0], &b1[0][0], &b2[0][0]);
-        for (int g = 0; g < length && !ended; g += 4)
-        {
-            const int n = length - g < 4 ? length - g : 4;
-            ended = renderGroup(*this, bank, b, g, n, sumL + done + g, sumR + done + g, ageLimit);
-        }
+
+        // Excitation and resonators first: they take no sine unless the contact or the noise
+        // burst runs, so they can go ahead while the thump and FM sines are computed.
+        alignas(16) float x[batchCapacity];
+        excite(b, length, x);
+        alignas(16) float left[batchCapacity];
+        alignas(16) float right[batchCapacity];
+        for (int g = 0; g < length; g += 4)
+            bank.stepFour(x + g, length - g < 4 ? length - g : 4, left + g, right + g);
+        addThumpAndFm(b, length, left, right);
+        ended = finishBatch(*this, b, length, left, right, sumL + done, sumR + done, ageLimit);
         done += length;
     }
 
