@@ -157,6 +157,12 @@ void runAhead(Voice& v, Batch& b, int length, float sampleRate)
     const int32_t swellEnd = swellStart + swellSamples;
     const bool swelling = swellAmp > 0.0f;
 
+    unsigned contactBits = 0;
+    unsigned noiseBits = 0;
+    unsigned thumpBits = 0;
+    unsigned fmBits = 0;
+    unsigned dustBits = 0;
+    unsigned swellBits = 0;
     for (int j = 0; j < length; ++j)
     {
         const int32_t age = age0 + j;
@@ -168,13 +174,13 @@ void runAhead(Voice& v, Batch& b, int length, float sampleRate)
             const float dh = static_cast<float>(d) + 0.5f;
             if (d < contactSamples)
             {
-                b.contactBits |= 1u << j;
+                contactBits |= 1u << j;
                 b.contactArg[j] = dh * pi / static_cast<float>(contactSamples);
                 b.contactScale[j] = contactAmp * bounceGain;
             }
             if (d < noiseSamples && noisy)
             {
-                b.noiseBits |= 1u << j;
+                noiseBits |= 1u << j;
                 b.noiseArg[j] = dh / static_cast<float>(noiseSamples) * pi;
                 const float u = randomDraw(rng);
                 b.noiseScale[j] = (2.0f * u - 1.0f) * (noiseAmp * bounceGain);
@@ -197,7 +203,7 @@ void runAhead(Voice& v, Batch& b, int length, float sampleRate)
             if (thumpPhase > twoPi)
                 thumpPhase -= twoPi;
             thumpGlide = (thumpGlide - 1.0f) * thumpGlideCoef + 1.0f;
-            b.thumpBits |= 1u << j;
+            thumpBits |= 1u << j;
             b.thumpArg[j] = thumpPhase;
             b.thumpScale[j] = thumpAmp;
             thumpAmp *= thumpDecay;
@@ -211,7 +217,7 @@ void runAhead(Voice& v, Batch& b, int length, float sampleRate)
             fmCarrierPhase += fmCarrierInc;
             if (fmCarrierPhase > twoPi)
                 fmCarrierPhase -= twoPi;
-            b.fmBits |= 1u << j;
+            fmBits |= 1u << j;
             b.fmModArg[j] = fmModPhase;
             b.fmIndex[j] = fmIndex;
             b.fmCarrier[j] = fmCarrierPhase;
@@ -224,7 +230,7 @@ void runAhead(Voice& v, Batch& b, int length, float sampleRate)
         {
             const float u = randomDraw(rng);
             const float band = dustFilter.tickBand(2.0f * u - 1.0f);
-            b.dustBits |= 1u << j;
+            dustBits |= 1u << j;
             b.dust[j] = (1.0f - static_cast<float>(age) / static_cast<float>(dustSamples)) * (dustAmp * band);
         }
 
@@ -233,11 +239,17 @@ void runAhead(Voice& v, Batch& b, int length, float sampleRate)
             const float e = static_cast<float>(age - swellStart) / static_cast<float>(swellSamples);
             const float u = randomDraw(rng);
             const float band = swellFilter.tickBand(2.0f * u - 1.0f);
-            b.swellBits |= 1u << j;
+            swellBits |= 1u << j;
             b.swell[j] = swellAmp * band * e * e;
         }
     }
 
+    b.contactBits = contactBits;
+    b.noiseBits = noiseBits;
+    b.thumpBits = thumpBits;
+    b.fmBits = fmBits;
+    b.dustBits = dustBits;
+    b.swellBits = swellBits;
     v.bouncesLeft = bouncesLeft;
     v.bounceSpacing = bounceSpacing;
     v.bounceStart = bounceStart;
@@ -321,6 +333,12 @@ bool finishBatch(Voice& v, const Batch& b, int length, const float* left, const 
     float lpR = v.combLpR;
     int32_t posL = v.combPosL;
     int32_t posR = v.combPosR;
+    const bool releasing = v.releasing != 0;
+    const float releaseStep = v.releaseStep;
+    float releaseGain = v.releaseGain;
+    int32_t age = v.age;
+    int32_t quietRun = v.quietRun;
+    const int32_t swellEnd = v.swellStart + v.swellSamples;
     bool ended = false;
     for (int j = 0; j < length; ++j)
     {
@@ -356,42 +374,44 @@ bool finishBatch(Voice& v, const Batch& b, int length, const float* left, const 
             r -= 0.6f * b.swell[j];
         }
 
-        if (v.releasing)
+        if (releasing)
         {
-            v.releaseGain -= v.releaseStep;
-            if (v.releaseGain <= 0.0f)
+            releaseGain -= releaseStep;
+            if (releaseGain <= 0.0f)
             {
                 // The fade has ended: this sample adds nothing.
-                v.active = 0;
                 ended = true;
                 break;
             }
-            l *= v.releaseGain;
-            r *= v.releaseGain;
+            l *= releaseGain;
+            r *= releaseGain;
         }
 
-        ++v.age;
+        ++age;
         sumL[j] += l;
         sumR[j] += r;
 
+        bool over = false;
         if (std::fabs(l) + std::fabs(r) < 0.00002f)
         {
-            ++v.quietRun;
-            if (v.quietRun > 1024 && v.age > v.swellStart + v.swellSamples)
-                v.active = 0;
+            ++quietRun;
+            over = quietRun > 1024 && age > swellEnd;
         }
         else
         {
-            v.quietRun = 0;
+            quietRun = 0;
         }
-        if (v.age > ageLimit)
-            v.active = 0;
-        if (!v.active)
+        if (over || age > ageLimit)
         {
             ended = true;
             break;
         }
     }
+    v.releaseGain = releaseGain;
+    v.age = age;
+    v.quietRun = quietRun;
+    if (ended)
+        v.active = 0;
     if (combOn)
     {
         v.combLpL = lpL;
