@@ -3,6 +3,7 @@
 // Each reports audio seconds rendered per CPU second ("rtf"); the run ends with a summary.
 
 #include "KnockEngine.h"
+#include "VectorMath.h"
 
 #include <benchmark/benchmark.h>
 
@@ -144,7 +145,9 @@ void BM_Typical(benchmark::State& state)
 // With cycle set, a voice is also ended and struck anew once it is 60 ms old (the end of its
 // swell window; slots staggered by 256 samples so the strikes spread out): in that time its
 // contact, noise, pitch drop, thump, FM click, comb, dust and swell all run, whereas a voice left
-// to ring loses its FM click, dust and swell long before it ends.
+// to ring loses its FM click, dust and swell long before it ends. Without cycle each voice rings
+// until it ends by itself (quiet or three seconds old) and is then struck anew: the case as the
+// requirement words it, "a new strike as each voice ends".
 void keepTenVoices(KnockEngine& engine, int& noteIndex, bool cycle)
 {
     for (int s = 0; s < KnockEngine::voiceCount; ++s)
@@ -195,20 +198,22 @@ void runTenVoices(benchmark::State& state, bool cycle)
         static_cast<double>(noteIndex) / (static_cast<double>(blocks) * blockSize / sampleRate);
 }
 
-// (c) Every stage of every voice running all the time.
+// (c) The harsh reading: every stage of every voice running all the time.
 void BM_WorstCase(benchmark::State& state)
 {
     runTenVoices(state, true);
 }
 
-// For comparison: the same ten voices left to ring until they end by themselves.
-void BM_WorstCaseRinging(benchmark::State& state)
+// (c') The reading as worded: the same ten voices and settings, each struck anew as it ends.
+void BM_WorstCaseAsWorded(benchmark::State& state)
 {
     runTenVoices(state, false);
 }
 
 // The arithmetic the worst case cannot avoid: 10 voices x 2 channels x 6 two-pole resonators
-// and three sines per voice (thump and the FM pair), nothing else.
+// and three sines per voice (thump and the FM pair), nothing else, as a plain sample-by-sample
+// loop with the scalar sine. The engine takes its sines several lanes at a time, so it can come
+// out ahead of this floor.
 void BM_BareFloor(benchmark::State& state)
 {
     enableFlushToZero();
@@ -284,7 +289,7 @@ void BM_BareFloor(benchmark::State& state)
 BENCHMARK(BM_Idle)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_Typical)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_WorstCase)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK(BM_WorstCaseRinging)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_WorstCaseAsWorded)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK(BM_BareFloor)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 // Collects the real-time factors of every repetition for the summary printed after the run.
@@ -339,15 +344,20 @@ int main(int argc, char** argv)
     const Factors idle = factor("BM_Idle");
     const Factors typical = factor("BM_Typical");
     const Factors worst = factor("BM_WorstCase");
-    const Factors ringing = factor("BM_WorstCaseRinging");
+    const Factors asWorded = factor("BM_WorstCaseAsWorded");
     const Factors bare = factor("BM_BareFloor");
     std::printf("\nReal-time factors (audio seconds per CPU second) at 48 kHz, 512-sample blocks,\n"
                 "median and best of the repetitions:\n");
     std::printf("  (a) idle        %8.1f x  %8.1f x\n", idle.median, idle.best);
     std::printf("  (b) typical     %8.1f x  %8.1f x   (minimum 500 x)\n", typical.median, typical.best);
-    std::printf("  (c) worst case  %8.1f x  %8.1f x   (minimum 50 x)\n", worst.median, worst.best);
-    std::printf("      ten ringing %8.1f x  %8.1f x   (ten voices left to ring until they end)\n", ringing.median, ringing.best);
+    std::printf("  (c) worst case  %8.1f x  %8.1f x   (minimum 50 x; every stage of ten voices always running)\n",
+                worst.median, worst.best);
+    std::printf("  (c') as worded  %8.1f x  %8.1f x   (minimum 50 x; ten voices, each struck anew as it ends)\n",
+                asWorded.median, asWorded.best);
     std::printf("  (d) bare floor  %8.1f x  %8.1f x\n", bare.median, bare.best);
+    std::printf("  sines: %s\n", vectormath::usesLibmvec
+                                      ? (vectormath::hasAvx2() ? "libmvec, eight lanes (AVX2)" : "libmvec, four lanes (SSE2)")
+                                      : "scalar maths library");
     if (worst.median > 0.0 && bare.median > 0.0)
         std::printf("  (c)/(d) in CPU time per audio second: %.2f (median), %.2f (best)\n", bare.median / worst.median,
                     bare.best / worst.best);

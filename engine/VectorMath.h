@@ -68,6 +68,16 @@ __attribute__((target("avx2"))) inline void cos8Avx2(const float* in, float* out
 } // namespace detail
 #endif
 
+// Whether eight-lane calls run as one AVX2 call on this processor.
+inline bool hasAvx2()
+{
+#if OMBREK_VECTOR_MATH
+    return detail::hasAvx2;
+#else
+    return false;
+#endif
+}
+
 inline void sin8(const float* in, float* out)
 {
 #if OMBREK_VECTOR_MATH

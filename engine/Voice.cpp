@@ -427,8 +427,9 @@ void Voice::updateModeCoefficients(float sampleRate)
 {
     constexpr int lanes = 2 * modeCount;
     const float bend = dropEnv * dropDepth + 1.0f;
-    // Both channels go through the same eight-lane calls, padded to sixteen lanes: without
-    // detune the two channels then get the very same coefficients.
+    // All twelve lanes go through calls of one width (eight lanes padded to sixteen where that
+    // is a single AVX2 call, else four): without detune both channels then get the very same
+    // coefficients.
     alignas(32) float w[16] = {};
     alignas(32) float sines[16];
     alignas(32) float cosines[16];
@@ -445,10 +446,21 @@ void Voice::updateModeCoefficients(float sampleRate)
             w[k] = silent[k] ? 0.0f : f * twoPi / sampleRate;
         }
     }
-    for (int k = 0; k < 16; k += 8)
+    if (vectormath::hasAvx2())
     {
-        vectormath::sin8(w + k, sines + k);
-        vectormath::cos8(w + k, cosines + k);
+        for (int k = 0; k < 16; k += 8)
+        {
+            vectormath::sin8(w + k, sines + k);
+            vectormath::cos8(w + k, cosines + k);
+        }
+    }
+    else
+    {
+        for (int k = 0; k < lanes; k += 4)
+        {
+            vectormath::sin4(w + k, sines + k);
+            vectormath::cos4(w + k, cosines + k);
+        }
     }
     for (int c = 0; c < 2; ++c)
     {
