@@ -13,14 +13,15 @@ namespace
 constexpr float twoPi = 6.2831855f;
 constexpr float pi = 3.1415927f;
 
-// Samples per batch. The second pass and the sines work on groups of four.
+// Samples per batch: one eight-lane sine call per stage, and two groups of four lanes for the
+// resonators and the stage arithmetic.
 constexpr int batchCapacity = 8;
 
 // One batch after its first pass. The stages that do not depend on the resonators' output
 // (contact and noise windows, bounces, pitch drop, thump, FM, the noise draws in their order,
-// dust and swell) run ahead through the batch and leave here what the second pass needs: the
-// sine arguments with their factors, the filtered dust and swell, and in which samples each
-// stage ran (-1) or not (0). Lanes of a stage that does not run stay 0.
+// dust and swell) run ahead through the batch and leave here what the rest needs: the sine
+// arguments with their factors, the filtered dust and swell, and in which samples each stage
+// ran. Lanes of a stage that does not run stay 0, so every sine call gets harmless arguments.
 struct Batch
 {
     alignas(16) float contactArg[batchCapacity] = {};
@@ -276,7 +277,7 @@ void excite(Batch& b, int length, float* x)
         vectormath::sin8(b.contactArg, b.contactSin);
     if (b.noiseBits != 0)
         vectormath::sin8(b.noiseArg, b.noiseSin);
-    for (int g = 0; g < batchCapacity; g += 4)
+    for (int g = 0; g < length; g += 4)
     {
         Vec v = splat(0.0f);
         const unsigned contact = (b.contactBits >> g) & 15u;
