@@ -3,6 +3,7 @@
 
 #include "FactoryPrograms.h"
 #include "OmbrekProcessor.h"
+#include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -27,20 +28,6 @@ const char* const programIds[16] = { "mapx", "mapy", "hammer", "hardness", "snap
 const char* const untouchedIds[20] = { "kicknote", "output", "channel", "body", "exciter", "tail", "floor",
                                        "voices", "thump", "wander", "seqon", "seqstepsa", "seqhitsa", "seqrot",
                                        "seqstepsb", "seqhitsb", "seqrate", "seqskew", "seqnote", "seqspread" };
-
-float rawValue (OmbrekProcessor& processor, const char* id)
-{
-    auto* value = processor.parameters.getRawParameterValue (id);
-    EXPECT_NE (value, nullptr) << id;
-    return value != nullptr ? value->load() : -1.0f;
-}
-
-void setRaw (OmbrekProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
 
 float layoutDefault (OmbrekProcessor& processor, const char* id)
 {
@@ -216,8 +203,8 @@ TEST (FactoryPrograms, ReapplyingMovesKnobsBack)
 {
     OmbrekProcessor processor;
     processor.setCurrentProgram (7);
-    setRaw (processor, "mapx", 0.5f);
-    setRaw (processor, "seed", 17.0f);
+    setParameter (processor, "mapx", 0.5f);
+    setParameter (processor, "seed", 17.0f);
     EXPECT_EQ (processor.getCurrentProgram(), 7); // a knob change keeps the program index
 
     processor.setCurrentProgram (7);
@@ -229,7 +216,7 @@ TEST (FactoryPrograms, IndicesOutsideTheTableChangeNothing)
 {
     OmbrekProcessor processor;
     processor.setCurrentProgram (31);
-    setRaw (processor, "mapx", 0.5f);
+    setParameter (processor, "mapx", 0.5f);
 
     HostRecorder host;
     processor.addListener (&host);

@@ -3,6 +3,7 @@
 
 #include "KnockEngine.h"
 #include "OmbrekProcessor.h"
+#include "ProcessorTestSupport.h"
 #include "TestPlayHead.h"
 
 #include <gtest/gtest.h>
@@ -16,20 +17,6 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr float velocityScale = 0.007874016f;
-
-// As the wrapper does: the rate and block size first, then prepareToPlay.
-void prepare (OmbrekProcessor& processor, double rate, int blockSize)
-{
-    processor.setRateAndBufferSizeDetails (rate, blockSize);
-    processor.prepareToPlay (rate, blockSize);
-}
-
-void setParameter (OmbrekProcessor& processor, const char* id, float value)
-{
-    auto* p = processor.parameters.getParameter (id);
-    ASSERT_NE (p, nullptr) << id;
-    p->setValueNotifyingHost (p->convertTo0to1 (value));
-}
 
 juce::AudioChannelSet set (int channels)
 {
@@ -47,8 +34,10 @@ struct Event
 };
 
 // Runs `blocks` blocks of `blockSize` through a prepared processor, with the
-// events of each block in its MIDI buffer; returns the stereo output.
-std::vector<float> runProcessor (OmbrekProcessor& processor, const std::vector<Event>& events, int blocks, int blockSize)
+// events of each block in its MIDI buffer and, when given, the two input
+// channels in its audio buffer (silence otherwise); returns the stereo output.
+std::vector<float> runProcessor (OmbrekProcessor& processor, const std::vector<Event>& events, int blocks, int blockSize,
+                                 const float* inL = nullptr, const float* inR = nullptr)
 {
     std::vector<float> out;
     juce::AudioBuffer<float> buffer (2, blockSize);
@@ -61,7 +50,16 @@ std::vector<float> runProcessor (OmbrekProcessor& processor, const std::vector<E
             if (e.block == b)
                 midi.addEvent (e.message, e.position);
 
-        buffer.clear();
+        if (inL != nullptr && inR != nullptr)
+        {
+            buffer.copyFrom (0, 0, inL + b * blockSize, blockSize);
+            buffer.copyFrom (1, 0, inR + b * blockSize, blockSize);
+        }
+        else
+        {
+            buffer.clear();
+        }
+
         processor.processBlock (buffer, midi);
 
         for (int ch = 0; ch < 2; ++ch)
@@ -72,9 +70,16 @@ std::vector<float> runProcessor (OmbrekProcessor& processor, const std::vector<E
 }
 
 // The same blocks on a bare engine: render up to each event that reaches the
-// engine, then make the call that event stands for.
-std::vector<float> runReference (const EngineParams& params, const std::vector<Event>& events, int blocks, int blockSize)
+// engine, then make the call that event stands for. The sidechain channels,
+// when given, are fed to the engine alongside the output it renders.
+std::vector<float> runReference (const EngineParams& params, const std::vector<Event>& events, int blocks, int blockSize,
+                                 const float* scL = nullptr, const float* scR = nullptr)
 {
+    // The sidechain samples from position `at` of block `b`, or none.
+    const auto sidechain = [blockSize] (const float* channel, int b, int at) -> const float* {
+        return channel != nullptr ? channel + b * blockSize + at : nullptr;
+    };
+
     juce::ScopedNoDenormals noDenormals; // as the processor renders
     KnockEngine engine;
     engine.setParams (params);
@@ -94,7 +99,8 @@ std::vector<float> runReference (const EngineParams& params, const std::vector<E
 
             if (e.position > done)
             {
-                engine.render (left.data() + done, right.data() + done, e.position - done, nullptr, nullptr);
+                engine.render (left.data() + done, right.data() + done, e.position - done, sidechain (scL, b, done),
+                               sidechain (scR, b, done));
                 done = e.position;
             }
 
@@ -105,7 +111,8 @@ std::vector<float> runReference (const EngineParams& params, const std::vector<E
         }
 
         if (done < blockSize)
-            engine.render (left.data() + done, right.data() + done, blockSize - done, nullptr, nullptr);
+            engine.render (left.data() + done, right.data() + done, blockSize - done, sidechain (scL, b, done),
+                           sidechain (scR, b, done));
 
         out.insert (out.end(), left.begin(), left.end());
         out.insert (out.end(), right.begin(), right.end());
@@ -558,54 +565,6 @@ std::vector<float> burst (int n, float gain, int start)
         s[(size_t) i] = gain * (((i / 8) % 2) == 0 ? 1.0f : -1.0f);
     return s;
 }
-
-std::vector<float> runWithInput (OmbrekProcessor& processor, const std::vector<float>& inL, const std::vector<float>& inR,
-                                 int blocks, int n)
-{
-    std::vector<float> out;
-    juce::AudioBuffer<float> buffer (2, n);
-
-    for (int b = 0; b < blocks; ++b)
-    {
-        buffer.copyFrom (0, 0, inL.data() + b * n, n);
-        buffer.copyFrom (1, 0, inR.data() + b * n, n);
-        juce::MidiBuffer midi;
-
-        if (b == 0)
-            midi.addEvent (noteOn (1, 60, 127), 0);
-
-        processor.processBlock (buffer, midi);
-
-        for (int ch = 0; ch < 2; ++ch)
-            out.insert (out.end(), buffer.getReadPointer (ch), buffer.getReadPointer (ch) + n);
-    }
-
-    return out;
-}
-
-std::vector<float> referenceWithSidechain (const EngineParams& params, const float* scL, const float* scR, int blocks, int n)
-{
-    juce::ScopedNoDenormals noDenormals; // as the processor renders
-    KnockEngine engine;
-    engine.setParams (params);
-    engine.prepare (sampleRate);
-    std::vector<float> left ((size_t) n), right ((size_t) n), out;
-
-    for (int b = 0; b < blocks; ++b)
-    {
-        engine.setParams (params);
-
-        if (b == 0)
-            engine.noteOn (60, 127.0f * velocityScale);
-
-        engine.render (left.data(), right.data(), n, scL != nullptr ? scL + b * n : nullptr,
-                       scR != nullptr ? scR + b * n : nullptr);
-        out.insert (out.end(), left.begin(), left.end());
-        out.insert (out.end(), right.begin(), right.end());
-    }
-
-    return out;
-}
 } // namespace
 
 TEST_F (ProcessorBlocks, SidechainFeedsTheEngineOnlyWhenEnabled)
@@ -621,6 +580,7 @@ TEST_F (ProcessorBlocks, SidechainFeedsTheEngineOnlyWhenEnabled)
         { "stereo: both channels, copied before the output is written", 2, inL.data(), inR.data() },
     };
 
+    const std::vector<Event> knock { { 0, 0, noteOn (1, 60, 127), true } };
     std::vector<float> withoutSidechain;
 
     for (const auto& c : cases)
@@ -632,8 +592,8 @@ TEST_F (ProcessorBlocks, SidechainFeedsTheEngineOnlyWhenEnabled)
         ASSERT_TRUE (processor.setBusesLayout (layout));
         prepare (processor, sampleRate, n);
 
-        const auto produced = runWithInput (processor, inL, inR, blocks, n);
-        const auto expected = referenceWithSidechain (processor.snapshotParams(), c.expectL, c.expectR, blocks, n);
+        const auto produced = runProcessor (processor, knock, blocks, n, inL.data(), inR.data());
+        const auto expected = runReference (processor.snapshotParams(), knock, blocks, n, c.expectL, c.expectR);
         ASSERT_EQ (produced, expected);
 
         if (c.sidechainChannels == 0)

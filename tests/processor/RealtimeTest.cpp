@@ -6,6 +6,7 @@
 // this executable are unaffected.
 
 #include "OmbrekProcessor.h"
+#include "ProcessorTestSupport.h"
 #include "TestPlayHead.h"
 
 #include <gtest/gtest.h>
@@ -115,19 +116,6 @@ int allocationsDuring (Function&& function)
     function();
     counting = false;
     return allocations.load();
-}
-
-void setParameter (OmbrekProcessor& processor, const char* id, float value)
-{
-    auto* p = processor.parameters.getParameter (id);
-    ASSERT_NE (p, nullptr) << id;
-    p->setValueNotifyingHost (p->convertTo0to1 (value));
-}
-
-void prepare (OmbrekProcessor& processor, double rate, int blockSize)
-{
-    processor.setRateAndBufferSizeDetails (rate, blockSize);
-    processor.prepareToPlay (rate, blockSize);
 }
 
 // The MIDI for block b: a few notes, the kick note, note-offs, other

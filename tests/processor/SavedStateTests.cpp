@@ -3,6 +3,7 @@
 
 #include "FactoryPrograms.h"
 #include "OmbrekProcessor.h"
+#include "ProcessorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -96,17 +97,6 @@ std::vector<juce::String> parameterIds (OmbrekProcessor& processor)
     return ids;
 }
 
-float rawValue (OmbrekProcessor& processor, const juce::String& id)
-{
-    return processor.parameters.getRawParameterValue (id)->load();
-}
-
-void setRaw (OmbrekProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 // Moves every parameter to a value of its own, away from programs and defaults.
 void scatterParameters (OmbrekProcessor& processor, float phase)
 {
@@ -183,7 +173,7 @@ TEST (SavedState, BlockLayoutIsTheFrameworksXmlBlock)
 TEST (SavedState, SavesAreByteIdenticalWhileNothingChanges)
 {
     OmbrekProcessor processor;
-    setRaw (processor, "mapx", 0.71f);
+    setParameter (processor, "mapx", 0.71f);
     processor.parameters.state.setProperty (lock1, true, nullptr);
     const auto first = save (processor);
 
@@ -240,8 +230,8 @@ TEST (SavedState, ProgramAndLaterKnobChangesAreBothSaved)
 {
     OmbrekProcessor processor;
     processor.setCurrentProgram (5);
-    setRaw (processor, "mapx", 0.77f);
-    setRaw (processor, "seqnote", 72.0f);
+    setParameter (processor, "mapx", 0.77f);
+    setParameter (processor, "seqnote", 72.0f);
 
     const auto xml = xmlOf (save (processor));
     EXPECT_EQ (xml->getStringAttribute ("program"), "5");
@@ -308,7 +298,7 @@ TEST (SavedState, RestoredLocksAreTheBlocksOwn)
 TEST (SavedState, ProgramIndexComesBackOnlyWhenItIsOne)
 {
     OmbrekProcessor source;
-    setRaw (source, "mapx", 0.66f);
+    setParameter (source, "mapx", 0.66f);
     const auto xml = xmlOf (save (source));
 
     struct Case
@@ -343,7 +333,7 @@ TEST (SavedState, ProgramIndexComesBackOnlyWhenItIsOne)
 TEST (SavedState, ValuesThatAreNotNumbersFallBackToTheDefault)
 {
     OmbrekProcessor source;
-    setRaw (source, "seqskew", 0.9f);
+    setParameter (source, "seqskew", 0.9f);
     const auto xml = xmlOf (save (source));
 
     // Long exponents would overflow the framework's number reader; "1e999" is
@@ -476,8 +466,8 @@ TEST (SavedState, BlocksWithoutOurStateLeaveEverythingAsItWas)
 
     OmbrekProcessor processor;
     processor.setCurrentProgram (7);
-    setRaw (processor, "mapx", 0.5f);
-    setRaw (processor, "seqrate", 3.0f);
+    setParameter (processor, "mapx", 0.5f);
+    setParameter (processor, "seqrate", 3.0f);
     processor.parameters.state.setProperty (lock1, true, nullptr);
     const auto before = save (processor);
 

@@ -2,6 +2,7 @@
 // block, the notes reaching the engine on the filter channel.
 
 #include "OmbrekProcessor.h"
+#include "ProcessorTestSupport.h"
 #include "TestPlayHead.h"
 
 #include <gtest/gtest.h>
@@ -33,16 +34,10 @@ protected:
     void SetUp() override
     {
         processor.setPlayHead (&playHead);
-        processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
-        processor.prepareToPlay (sampleRate, blockSize);
+        prepare (processor, sampleRate, blockSize);
     }
 
-    void set (const char* id, float value)
-    {
-        auto* parameter = processor.parameters.getParameter (id);
-        ASSERT_NE (parameter, nullptr) << id;
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
+    void set (const char* id, float value) { setParameter (processor, id, value); }
 
     // Plays one block and returns the sequencer's notes in it; the play head
     // then moves on by the block.

@@ -2,6 +2,7 @@
 // for a beat range, called directly on a prepared processor.
 
 #include "OmbrekProcessor.h"
+#include "ProcessorTestSupport.h"
 #include "Sequencer.h"
 
 #include <gtest/gtest.h>
@@ -68,16 +69,10 @@ protected:
 
     void SetUp() override
     {
-        processor.setRateAndBufferSizeDetails (sampleRate, 512);
-        processor.prepareToPlay (sampleRate, 512);
+        prepare (processor, sampleRate, 512);
     }
 
-    void set (const char* id, float value)
-    {
-        auto* parameter = processor.parameters.getParameter (id);
-        ASSERT_NE (parameter, nullptr) << id;
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
+    void set (const char* id, float value) { setParameter (processor, id, value); }
 
     // Ring A playing every one of its 16 steps, ring B silent.
     void everyStepOnRingAOnly()
