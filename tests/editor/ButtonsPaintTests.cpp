@@ -6,6 +6,7 @@
 #include "LanguageTestSupport.h"
 #include "Palette.h"
 #include "PanelButton.h"
+#include "PixelTestSupport.h"
 
 #include <optional>
 #include <vector>
@@ -51,29 +52,6 @@ juce::Colour at (const juce::Image& image, int x, int y)
 juce::Colour over (juce::Colour colour, juce::Colour below = background)
 {
     return below.overlaidWith (colour);
-}
-
-::testing::AssertionResult near (juce::Colour actual, juce::Colour expected, int tolerance = 2)
-{
-    const int d = juce::jmax (std::abs ((int) actual.getRed() - (int) expected.getRed()),
-                              std::abs ((int) actual.getGreen() - (int) expected.getGreen()),
-                              std::abs ((int) actual.getBlue() - (int) expected.getBlue()),
-                              std::abs ((int) actual.getAlpha() - (int) expected.getAlpha()));
-    if (d <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel " << actual.toDisplayString (true) << ", expected "
-                                         << expected.toDisplayString (true);
-}
-
-// Pixels of the component's inner area (inset from every side) near a colour.
-int countNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance)
-{
-    int count = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (near (at (image, x, y), colour, tolerance))
-                ++count;
-    return count;
 }
 
 struct PanelCase
@@ -137,7 +115,8 @@ TEST (PanelButtonPaint, FillOutlineAndTextPerStyleAndState)
         else // the body starts half-way into the first pixel
             EXPECT_TRUE (near (at (image, 0, 15), over (c.fill.withAlpha (0.5f)), 3));
 
-        const juce::Rectangle<int> inner (3, 3, 114, 24);
+        // The body inset from every side, on the image.
+        const auto inner = juce::Rectangle<int> (3, 3, 114, 24).translated (margin, margin);
         if (c.text)
         {
             EXPECT_GE (countNear (image, inner, *c.text, 6), 4) << "no text pixels";
@@ -167,7 +146,7 @@ TEST (PanelButtonPaint, StyleOutsideTheKnownFiveDrawsNothing)
         button.lit = button.exists = true;
         button.setToggleState (true, juce::dontSendNotification);
         const auto image = paintFlags (button, true, true);
-        EXPECT_EQ (countNear (image, { -margin, -margin, image.getWidth(), image.getHeight() }, background, 0),
+        EXPECT_EQ (countNear (image, image.getBounds(), background, 0),
                    image.getWidth() * image.getHeight())
             << "style " << style;
     }

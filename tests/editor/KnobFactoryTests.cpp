@@ -4,9 +4,11 @@
 
 #include "Knob.h"
 #include "LanguageTestSupport.h"
+#include "MouseTestSupport.h"
 #include "OmbrekLookAndFeel.h"
 #include "OmbrekProcessor.h"
 #include "Palette.h"
+#include "ProcessorTestSupport.h"
 
 namespace
 {
@@ -21,11 +23,7 @@ struct Page
         }
     }
 
-    void setParameter (const char* id, float value)
-    {
-        auto* parameter = processor.parameters.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
+    void setParameter (const char* id, float value) { ::setParameter (processor, id, value); }
 
     float parameterValue (const char* id)
     {
@@ -38,16 +36,6 @@ struct Page
     juce::Component page;
     std::vector<std::unique_ptr<Knob>> knobs;
 };
-
-juce::MouseEvent clickOn (juce::Component& component, juce::ModifierKeys mods)
-{
-    const juce::Point<float> position (10.0f, 10.0f);
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, mods,
-             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, 1, false };
-}
 
 juce::Label* valueBoxOf (juce::Slider& slider)
 {
@@ -157,15 +145,16 @@ TEST (KnobFactory, DoubleClickAndAltClickReturnToTheDefault)
     EXPECT_TRUE (knob->slider.isDoubleClickReturnEnabled());
     EXPECT_FLOAT_EQ ((float) knob->slider.getDoubleClickReturnValue(), defaultValue);
 
+    const juce::Point<float> onTheKnob (10.0f, 10.0f);
     p.setParameter ("hardness", 0.1f);
     EXPECT_NEAR (knob->slider.getValue(), 0.1, 1e-6);
-    knob->slider.mouseDoubleClick (clickOn (knob->slider, juce::ModifierKeys::leftButtonModifier));
+    knob->slider.mouseDoubleClick (mouseEventAt (knob->slider, onTheKnob, juce::ModifierKeys::leftButtonModifier));
     EXPECT_FLOAT_EQ (p.parameterValue ("hardness"), defaultValue);
 
     p.setParameter ("hardness", 0.9f);
     const juce::ModifierKeys altClick (juce::ModifierKeys::altModifier | juce::ModifierKeys::leftButtonModifier);
-    knob->slider.mouseDown (clickOn (knob->slider, altClick));
-    knob->slider.mouseUp (clickOn (knob->slider, altClick));
+    knob->slider.mouseDown (mouseEventAt (knob->slider, onTheKnob, altClick));
+    knob->slider.mouseUp (mouseEventAt (knob->slider, onTheKnob, altClick));
     EXPECT_FLOAT_EQ (p.parameterValue ("hardness"), defaultValue);
 }
 

@@ -21,6 +21,12 @@ namespace juce
 bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 } // namespace juce
 
+// A UTF-8 literal (the Swedish texts) as the framework's string.
+inline juce::String utf8 (const char* text)
+{
+    return juce::String::fromUTF8 (text);
+}
+
 // Runs every message that is waiting in the queue, as the host's loop would.
 inline void dispatchPendingMessages()
 {

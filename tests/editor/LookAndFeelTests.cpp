@@ -1,5 +1,6 @@
 #include "OmbrekLookAndFeel.h"
 #include "Palette.h"
+#include "PixelTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,6 @@ namespace
 const juce::Colour knobTrack { 0xff2c2f35u };
 const juce::Colour knobBody { 0xff25282du };
 const juce::Colour transparent { 0x00000000u };
-
-::testing::AssertionResult colourNear (juce::Colour actual, juce::Colour expected, int tolerance = 1)
-{
-    const auto close = [tolerance] (int a, int b) { return std::abs (a - b) <= tolerance; };
-
-    if (close (actual.getAlpha(), expected.getAlpha()) && close (actual.getRed(), expected.getRed())
-        && close (actual.getGreen(), expected.getGreen()) && close (actual.getBlue(), expected.getBlue()))
-        return ::testing::AssertionSuccess();
-
-    return ::testing::AssertionFailure() << "0x" << actual.toString() << " is not 0x" << expected.toString()
-                                         << " within " << tolerance;
-}
 
 //==============================================================================
 TEST (LookAndFeel, ConstructorColours)
@@ -153,18 +142,18 @@ TEST (LookAndFeel, ComboBoxWellOutlineAndArrow)
         SCOPED_TRACE (juce::String (w) + "x" + juce::String (h));
 
         // Arrow: base at h/2 - 3 from w - 23 to w - 13, tip at (w - 18, h/2 + 3).
-        EXPECT_TRUE (colourNear (at (w - 18, h / 2 - 2), accentColour));
-        EXPECT_TRUE (colourNear (at (w - 18, h / 2 - 5), fieldBackground)); // above the base
-        EXPECT_TRUE (colourNear (at (w - 18, h / 2 + 4), fieldBackground)); // below the tip
-        EXPECT_TRUE (colourNear (at (w - 26, h / 2 - 2), fieldBackground)); // left of it
-        EXPECT_TRUE (colourNear (at (w - 10, h / 2 - 2), fieldBackground)); // right of it
+        EXPECT_TRUE (near (at (w - 18, h / 2 - 2), accentColour, 1));
+        EXPECT_TRUE (near (at (w - 18, h / 2 - 5), fieldBackground, 1)); // above the base
+        EXPECT_TRUE (near (at (w - 18, h / 2 + 4), fieldBackground, 1)); // below the tip
+        EXPECT_TRUE (near (at (w - 26, h / 2 - 2), fieldBackground, 1)); // left of it
+        EXPECT_TRUE (near (at (w - 10, h / 2 - 2), fieldBackground, 1)); // right of it
 
         // Well and its 1-pixel outline along the half-pixel rectangle.
-        EXPECT_TRUE (colourNear (at (20, h / 2), fieldBackground));
-        EXPECT_TRUE (colourNear (at (0, h / 2), controlOutline, 2));
-        EXPECT_TRUE (colourNear (at (w - 1, h / 2), controlOutline, 2));
-        EXPECT_TRUE (colourNear (at (w / 2, 0), controlOutline, 2));
-        EXPECT_TRUE (colourNear (at (w / 2, h - 1), controlOutline, 2));
+        EXPECT_TRUE (near (at (20, h / 2), fieldBackground, 1));
+        EXPECT_TRUE (near (at (0, h / 2), controlOutline, 2));
+        EXPECT_TRUE (near (at (w - 1, h / 2), controlOutline, 2));
+        EXPECT_TRUE (near (at (w / 2, 0), controlOutline, 2));
+        EXPECT_TRUE (near (at (w / 2, h - 1), controlOutline, 2));
         EXPECT_EQ (at (0, 0).getAlpha(), 0); // the rounded corner leaves the corner pixel empty
     }
 }
@@ -199,24 +188,24 @@ TEST (LookAndFeel, KnobAt78x80)
         const auto at = [&] (int px, int py) { return image.getPixelAt (ox + px, oy + py); };
         SCOPED_TRACE ("origin " + origin.toString());
 
-        EXPECT_TRUE (colourNear (at (70, 39), knobTrack));     // 3 o'clock, 31..32 from the centre: track only
-        EXPECT_TRUE (colourNear (at (7, 39), accentColour));   // 9 o'clock: inside the value arc
-        EXPECT_TRUE (colourNear (at (4, 39), accentColour.withAlpha ((juce::uint8) 64), 3)); // 34..35 out: halo only
-        EXPECT_EQ (at (1, 39).getAlpha(), 0);                  // 37..38 out: beyond the halo
+        EXPECT_TRUE (near (at (70, 39), knobTrack, 1));   // 3 o'clock, 31..32 from the centre: track only
+        EXPECT_TRUE (near (at (7, 39), accentColour, 1)); // 9 o'clock: inside the value arc
+        EXPECT_TRUE (near (at (4, 39), accentColour.withAlpha ((juce::uint8) 64), 3)); // 34..35 out: halo only
+        EXPECT_EQ (at (1, 39).getAlpha(), 0);             // 37..38 out: beyond the halo
 
-        EXPECT_TRUE (colourNear (at (51, 39), knobBody));      // body, 12..13 right of the centre
+        EXPECT_TRUE (near (at (51, 39), knobBody, 1));    // body, 12..13 right of the centre
         // Body outline, 1.5 wide around radius 22.2: covers 22..22.95 of column 61.
-        EXPECT_TRUE (colourNear (at (61, 39).withAlpha ((juce::uint8) 255), controlOutline, 4));
+        EXPECT_TRUE (near (at (61, 39).withAlpha ((juce::uint8) 255), controlOutline, 4));
         EXPECT_NEAR (at (61, 39).getAlpha(), 0.95 * 255, 12.0);
 
-        EXPECT_TRUE (colourNear (at (38, 30), textWhite));     // pointer
-        EXPECT_TRUE (colourNear (at (38, 23), textWhite));     // pointer end at y = 40 - 17.316
-        EXPECT_TRUE (colourNear (at (38, 21), knobBody));      // just past its end
+        EXPECT_TRUE (near (at (38, 30), textWhite, 1));   // pointer
+        EXPECT_TRUE (near (at (38, 23), textWhite, 1));   // pointer end at y = 40 - 17.316
+        EXPECT_TRUE (near (at (38, 21), knobBody, 1));    // just past its end
 
         // Pointer edge: 2.96 wide around x = 39 covers 0.48 of column 37.
         const auto edge = at (37, 30);
         EXPECT_NEAR (edge.getRed(), 0x25 + 0.48 * (0xf2 - 0x25), 8.0);
-        EXPECT_TRUE (colourNear (at (35, 30), knobBody));
+        EXPECT_TRUE (near (at (35, 30), knobBody, 1));
     }
 }
 
@@ -231,14 +220,14 @@ TEST (LookAndFeel, KnobValueArcOnlyAbove0002)
         SCOPED_TRACE (juce::String (c.position));
 
         // The start of the arcs: angle -2.5 at radius 31.08, near (20.4, 64.9).
-        EXPECT_TRUE (colourNear (image.getPixelAt (20, 64), c.valueArc ? accentColour : knobTrack));
+        EXPECT_TRUE (near (image.getPixelAt (20, 64), c.valueArc ? accentColour : knobTrack, 1));
 
         if (c.position <= 0.002f)
         {
-            EXPECT_TRUE (colourNear (image.getPixelAt (7, 39), knobTrack));
+            EXPECT_TRUE (near (image.getPixelAt (7, 39), knobTrack, 1));
             EXPECT_EQ (image.getPixelAt (4, 39).getAlpha(), 0);
             // Pointer at the start angle: 12 px along it from the centre (39, 40).
-            EXPECT_TRUE (colourNear (image.getPixelAt (31, 49), textWhite));
+            EXPECT_TRUE (near (image.getPixelAt (31, 49), textWhite, 1));
         }
     }
 }
@@ -256,8 +245,8 @@ TEST (LookAndFeel, KnobAccentProperty)
     for (const auto& c : cases)
     {
         const auto image = renderKnob (0, 0, 78, 80, 0.5f, c.accent);
-        EXPECT_TRUE (colourNear (image.getPixelAt (7, 39), c.expected)) << c.name;
-        EXPECT_TRUE (colourNear (image.getPixelAt (4, 39), c.expected.withAlpha ((juce::uint8) 64), 3)) << c.name;
+        EXPECT_TRUE (near (image.getPixelAt (7, 39), c.expected, 1)) << c.name;
+        EXPECT_TRUE (near (image.getPixelAt (4, 39), c.expected.withAlpha ((juce::uint8) 64), 3)) << c.name;
     }
 }
 
@@ -268,10 +257,10 @@ TEST (LookAndFeel, KnobAt40PixelsUsesTheFloors)
 
     // Column 33 lies 13..14 from the centre; the 4-pixel stroke starts at 13.12.
     EXPECT_NEAR (image.getPixelAt (33, 19).getAlpha(), 0.88 * 255, 16.0);
-    EXPECT_TRUE (colourNear (image.getPixelAt (34, 19), knobTrack));
+    EXPECT_TRUE (near (image.getPixelAt (34, 19), knobTrack, 1));
 
     // The 2.5-pixel pointer covers a quarter of column 18.
     EXPECT_NEAR (image.getPixelAt (18, 14).getRed(), 0x25 + 0.25 * (0xf2 - 0x25), 10.0);
-    EXPECT_TRUE (colourNear (image.getPixelAt (19, 14), textWhite));
+    EXPECT_TRUE (near (image.getPixelAt (19, 14), textWhite, 1));
 }
 } // namespace

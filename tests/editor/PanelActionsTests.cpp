@@ -289,30 +289,16 @@ TEST_F (PanelActionsTest, EachButtonStartsItsOwnOperation)
         std::function<juce::Component&()> widget;
         std::vector<std::string> written;
     };
-    const std::vector<std::string> soundKnobs { "hammer", "hardness", "snap", "drift",
-                                                "lr",     "material", "dust", "decay" };
-    auto with = [] (std::vector<std::string> a, const std::vector<std::string>& b) {
-        a.insert (a.end(), b.begin(), b.end());
-        return a;
-    };
     auto& p = *page;
     const std::vector<Case> cases {
-        { "KNACK!", [&]() -> juce::Component& { return Access::knock (p); },
-          { "body", "exciter", "thump", "tail", "wander", "material", "hardness", "decay", "floor" } },
-        { "sound die", [&]() -> juce::Component& { return Access::soundDice (p); },
-          { "body", "exciter", "thump", "tail", "wander" } },
-        { "sequence die", [&]() -> juce::Component& { return Access::sequenceDice (p); },
-          { "seqstepsa", "seqhitsa", "seqrot", "seqstepsb", "seqhitsb", "seqrate", "seqskew", "seqspread" } },
-        { "section die 0", [&]() -> juce::Component& { return Access::sectionDice (p, 0); },
-          { "hammer", "hardness", "snap" } },
-        { "section die 1", [&]() -> juce::Component& { return Access::sectionDice (p, 1); },
-          { "scale", "drift", "lr" } },
-        { "section die 2", [&]() -> juce::Component& { return Access::sectionDice (p, 2); },
-          { "material", "dust", "slap", "decay" } },
-        { "KNUFF", [&]() -> juce::Component& { return Access::nudge (p); },
-          with (with ({ "mapx", "mapy" }, soundKnobs), { "slap", "seed" }) },
-        { "KAST", [&]() -> juce::Component& { return Access::roll (p); },
-          with (with ({ "mapx", "mapy" }, soundKnobs), { "scale", "slap", "density", "seed" }) },
+        { "KNACK!", [&]() -> juce::Component& { return Access::knock (p); }, writes::knock },
+        { "sound die", [&]() -> juce::Component& { return Access::soundDice (p); }, writes::soundDie },
+        { "sequence die", [&]() -> juce::Component& { return Access::sequenceDice (p); }, writes::sequenceDie },
+        { "section die 0", [&]() -> juce::Component& { return Access::sectionDice (p, 0); }, writes::sectionDie[0] },
+        { "section die 1", [&]() -> juce::Component& { return Access::sectionDice (p, 1); }, writes::sectionDie[1] },
+        { "section die 2", [&]() -> juce::Component& { return Access::sectionDice (p, 2); }, writes::sectionDie[2] },
+        { "KNUFF", [&]() -> juce::Component& { return Access::nudge (p); }, writes::nudge },
+        { "KAST", [&]() -> juce::Component& { return Access::roll (p); }, writes::roll },
     };
 
     for (const auto& c : cases)

@@ -5,9 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "FactoryPrograms.h"
-#include "LanguageSettings.h"
+#include "LanguageTestSupport.h"
 #include "OmbrekPanel.h"
 #include "OmbrekProcessor.h"
+#include "ProcessorTestSupport.h"
 #include "TextTable.h"
 
 #include <vector>
@@ -17,29 +18,6 @@ namespace
 struct ConstructionTag
 {
 };
-
-class LanguageScope
-{
-public:
-    explicit LanguageScope(bool english) : savedLoaded(languageLoaded), savedEnglish(languageIsEnglish())
-    {
-        languageLoaded = true;
-        languageIsEnglish() = english;
-    }
-    ~LanguageScope()
-    {
-        languageLoaded = savedLoaded;
-        languageIsEnglish() = savedEnglish;
-    }
-
-private:
-    bool savedLoaded, savedEnglish;
-};
-
-juce::String utf8(const char* text)
-{
-    return juce::String::fromUTF8(text);
-}
 } // namespace
 
 template <>
@@ -129,13 +107,6 @@ struct OmbrekPanelAccess<ConstructionTag>
 namespace
 {
 using Access = OmbrekPanelAccess<ConstructionTag>;
-
-void setParameter(OmbrekProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.parameters.getParameter(id);
-    ASSERT_NE(parameter, nullptr) << id;
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-}
 
 TEST(PanelConstruction, ChildrenStackInConstructionOrderWithTheTooltipWindowHidden)
 {
@@ -233,7 +204,7 @@ TEST(PanelConstruction, ChannelListAndDensityTipsInBothLanguages)
 {
     for (const bool english : { false, true })
     {
-        LanguageScope language(english);
+        const ScopedLanguage language(true, english);
         OmbrekProcessor processor;
         setParameter(processor, "channel", 0.0f);
         OmbrekPanel panel(processor);
@@ -266,7 +237,7 @@ TEST(PanelConstruction, TooltipsWhereTheTableHasThemAndNowhereElse)
 {
     for (const bool english : { false, true })
     {
-        LanguageScope language(english);
+        const ScopedLanguage language(true, english);
         OmbrekProcessor processor;
         OmbrekPanel panel(processor);
         Access access { panel };

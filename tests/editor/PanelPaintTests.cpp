@@ -4,9 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "LanguageSettings.h"
+#include "LanguageTestSupport.h"
 #include "OmbrekPanel.h"
 #include "OmbrekProcessor.h"
+#include "ProcessorTestSupport.h"
 
 #include <map>
 #include <vector>
@@ -87,29 +88,10 @@ private:
     std::map<juce::String, std::map<int, juce::juce_wchar>> glyphMaps;
 };
 
-juce::String noSpaces(const char* utf8)
+juce::String noSpaces(const char* text)
 {
-    return juce::String::fromUTF8(utf8).removeCharacters(" ");
+    return utf8(text).removeCharacters(" ");
 }
-
-// Sets the process-wide language for one test and puts it back afterwards.
-class LanguageScope
-{
-public:
-    explicit LanguageScope(bool english) : savedLoaded(languageLoaded), savedEnglish(languageIsEnglish())
-    {
-        languageLoaded = true;
-        languageIsEnglish() = english;
-    }
-    ~LanguageScope()
-    {
-        languageLoaded = savedLoaded;
-        languageIsEnglish() = savedEnglish;
-    }
-
-private:
-    bool savedLoaded, savedEnglish;
-};
 } // namespace
 
 template <>
@@ -125,12 +107,7 @@ class PanelPaint : public ::testing::Test
 protected:
     void SetUp() override { OmbrekPanelAccess<PaintTag>::stopTimer(panel); }
 
-    void set(const char* id, float value)
-    {
-        auto* parameter = processor.parameters.getParameter(id);
-        ASSERT_NE(parameter, nullptr) << id;
-        parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-    }
+    void set(const char* id, float value) { setParameter(processor, id, value); }
 
     // Paints the page alone (no children) and returns the texts it drew.
     juce::StringArray paintedTexts(juce::Rectangle<int> bounds = { 0, 0, 1400, 720 })
@@ -156,7 +133,7 @@ protected:
 
 TEST_F(PanelPaint, GuardRailReadoutsFollowTheirParameters)
 {
-    LanguageScope swedish(false);
+    const ScopedLanguage swedish(true, false);
     struct Case
     {
         const char* id;
@@ -186,7 +163,7 @@ TEST_F(PanelPaint, GuardRailReadoutsFollowTheirParameters)
 
 TEST_F(PanelPaint, MapReadoutRoundsEachCornerWeightOnItsOwn)
 {
-    LanguageScope swedish(false);
+    const ScopedLanguage swedish(true, false);
     struct Case
     {
         float x, y;
@@ -237,7 +214,7 @@ TEST_F(PanelPaint, EveryFixedTextInBothLanguages)
     };
     for (const bool english : { false, true })
     {
-        LanguageScope language(english);
+        const ScopedLanguage language(true, english);
         const auto texts = paintedTexts();
         for (const auto& c : cases)
             expectShown(texts, english ? c.english : c.swedish, english ? "English" : "Swedish");

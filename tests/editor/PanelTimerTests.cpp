@@ -6,6 +6,7 @@
 #include "OmbrekPanel.h"
 #include "OmbrekProcessor.h"
 #include "Partials.h"
+#include "ProcessorTestSupport.h"
 
 namespace
 {
@@ -38,12 +39,7 @@ class PanelTimer : public ::testing::Test
 protected:
     void SetUp() override { access.stopTimer(); } // ticks only when the test says
 
-    void set(const char* id, float value)
-    {
-        auto* parameter = processor.parameters.getParameter(id);
-        ASSERT_NE(parameter, nullptr) << id;
-        parameter->setValueNotifyingHost(parameter->convertTo0to1(value));
-    }
+    void set(const char* id, float value) { setParameter(processor, id, value); }
 
     void tick() { panel.timerCallback(); }
 

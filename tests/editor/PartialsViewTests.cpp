@@ -3,29 +3,10 @@
 
 #include "Palette.h"
 #include "PartialsView.h"
+#include "PixelTestSupport.h"
 
 namespace
 {
-juce::Image render (PartialsView& view)
-{
-    juce::Image image (juce::Image::ARGB, view.getWidth(), view.getHeight(), true);
-    juce::Graphics g (image);
-    view.paintEntireComponent (g, false);
-    return image;
-}
-
-::testing::AssertionResult near (juce::Colour actual, juce::Colour expected, int tolerance = 2)
-{
-    const int d = juce::jmax (std::abs ((int) actual.getRed() - (int) expected.getRed()),
-                              std::abs ((int) actual.getGreen() - (int) expected.getGreen()),
-                              std::abs ((int) actual.getBlue() - (int) expected.getBlue()),
-                              std::abs ((int) actual.getAlpha() - (int) expected.getAlpha()));
-    if (d <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel " << actual.toDisplayString (true) << ", expected "
-                                         << expected.toDisplayString (true);
-}
-
 // Rows of a pixel column that are the accent colour, as [first, last].
 std::pair<int, int> accentRows (const juce::Image& image, int x)
 {
@@ -40,22 +21,13 @@ std::pair<int, int> accentRows (const juce::Image& image, int x)
     return { first, last };
 }
 
-int countNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance)
-{
-    int count = 0;
-    for (int y = juce::jmax (0, area.getY()); y < juce::jmin (image.getHeight(), area.getBottom()); ++y)
-        for (int x = juce::jmax (0, area.getX()); x < juce::jmin (image.getWidth(), area.getRight()); ++x)
-            if (near (image.getPixelAt (x, y), colour, tolerance))
-                ++count;
-    return count;
-}
 } // namespace
 
 TEST (PartialsViewPaint, FreshViewStacksSixMinimalBarsAtFourPercent)
 {
     PartialsView view;
     view.setSize (404, 66);
-    const auto image = render (view);
+    const auto image = paintToImage (view);
 
     // Ratio 0 is drawn at ratio 1: x = 0.04 * 404 = 16.16; the bars are 4
     // high, standing on the baseline 66 - 16 = 50.
@@ -85,7 +57,7 @@ TEST (PartialsViewPaint, PositionsAndHeights)
     // Room for bars: 66 - 20 = 46.
     view.ratios = { 0.5f, 6.2f, 1.0f, 1.0f, 1.0f, 6.5f };
     view.amplitudes = { 1.0f, 0.5f, 0.0f, 0.05f, 0.0f, 3.0f };
-    const auto image = render (view);
+    const auto image = paintToImage (view);
 
     // Below 1 counts as 1 (4 %), a full amplitude fills the room.
     EXPECT_EQ (accentRows (image, 16), std::make_pair (4, 49));

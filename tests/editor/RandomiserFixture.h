@@ -16,6 +16,7 @@
 
 #include "OmbrekPanel.h"
 #include "OmbrekProcessor.h"
+#include "MouseTestSupport.h"
 
 namespace behaviour_test
 {
@@ -109,16 +110,8 @@ struct WriteRecorder : juce::AudioProcessorListener
 // framework delivers them, so toggling buttons flip before their onClick.
 inline void click (juce::Component& component, juce::Point<float> at)
 {
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    const auto now = juce::Time::getCurrentTime();
-    const auto event = [&] (juce::ModifierKeys mods) {
-        return juce::MouseEvent (source, at, mods, juce::MouseInputSource::defaultPressure,
-                                 juce::MouseInputSource::defaultOrientation, juce::MouseInputSource::defaultRotation,
-                                 juce::MouseInputSource::defaultTiltX, juce::MouseInputSource::defaultTiltY,
-                                 &component, &component, now, at, now, 1, false);
-    };
-    component.mouseDown (event (juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
-    component.mouseUp (event (juce::ModifierKeys()));
+    component.mouseDown (mouseEventAt (component, at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier)));
+    component.mouseUp (mouseEventAt (component, at));
 }
 
 inline void click (juce::Component& component)
@@ -148,6 +141,33 @@ protected:
     OmbrekProcessor processor;
     std::unique_ptr<OmbrekPanel> page;
 };
+
+// The parameters each page operation writes, in the order it writes them
+// (nudge and roll with every lock off).
+namespace writes
+{
+inline std::vector<std::string> joined (std::vector<std::string> a, const std::vector<std::string>& b)
+{
+    a.insert (a.end(), b.begin(), b.end());
+    return a;
+}
+
+inline const std::vector<std::string> soundKnobs { "hammer", "hardness", "snap", "drift",
+                                                   "lr",     "material", "dust", "decay" };
+
+// "KNACK!": the sound die with the material, hardness, decay and floor knobs.
+inline const std::vector<std::string> knock { "body",     "exciter",  "thump", "tail", "wander",
+                                              "material", "hardness", "decay", "floor" };
+inline const std::vector<std::string> soundDie { "body", "exciter", "thump", "tail", "wander" };
+inline const std::vector<std::string> sequenceDie { "seqstepsa", "seqhitsa", "seqrot",  "seqstepsb",
+                                                    "seqhitsb",  "seqrate",  "seqskew", "seqspread" };
+inline const std::vector<std::string> sectionDie[3] { { "hammer", "hardness", "snap" },
+                                                      { "scale", "drift", "lr" },
+                                                      { "material", "dust", "slap", "decay" } };
+inline const std::vector<std::string> nudge = joined (joined ({ "mapx", "mapy" }, soundKnobs), { "slap", "seed" });
+inline const std::vector<std::string> roll =
+    joined (joined ({ "mapx", "mapy" }, soundKnobs), { "scale", "slap", "density", "seed" });
+} // namespace writes
 
 // The parameters that no roll, nudge or seed may ever touch.
 inline const std::vector<std::string> neverRolledIds { "output", "kicknote", "channel", "seqon",

@@ -253,31 +253,19 @@ TEST_F (RandomiserTest, EachOperationWritesItsParametersInOrderAndNeverTheOthers
         std::function<void (OmbrekPanel&)> run;
         std::vector<std::string> written;
     };
-    const std::vector<std::string> soundKnobs { "hammer", "hardness", "snap", "drift",
-                                                "lr",     "material", "dust", "decay" };
-    auto with = [] (std::vector<std::string> a, const std::vector<std::string>& b) {
-        a.insert (a.end(), b.begin(), b.end());
-        return a;
-    };
-
     // Every lock on: dice, "KNACK!" and the section dice ignore the locks.
     const std::vector<Case> lockedCases {
-        { "rollSound(true)", [] (OmbrekPanel& p) { p.rollSound (true); },
-          { "body", "exciter", "thump", "tail", "wander", "material", "hardness", "decay", "floor" } },
-        { "rollSound(false)", [] (OmbrekPanel& p) { p.rollSound (false); },
-          { "body", "exciter", "thump", "tail", "wander" } },
-        { "rollSequencer", [] (OmbrekPanel& p) { p.rollSequencer(); },
-          { "seqstepsa", "seqhitsa", "seqrot", "seqstepsb", "seqhitsb", "seqrate", "seqskew", "seqspread" } },
-        { "rollSection(0)", [] (OmbrekPanel& p) { p.rollSection (0); }, { "hammer", "hardness", "snap" } },
-        { "rollSection(1)", [] (OmbrekPanel& p) { p.rollSection (1); }, { "scale", "drift", "lr" } },
-        { "rollSection(2)", [] (OmbrekPanel& p) { p.rollSection (2); }, { "material", "dust", "slap", "decay" } },
+        { "rollSound(true)", [] (OmbrekPanel& p) { p.rollSound (true); }, writes::knock },
+        { "rollSound(false)", [] (OmbrekPanel& p) { p.rollSound (false); }, writes::soundDie },
+        { "rollSequencer", [] (OmbrekPanel& p) { p.rollSequencer(); }, writes::sequenceDie },
+        { "rollSection(0)", [] (OmbrekPanel& p) { p.rollSection (0); }, writes::sectionDie[0] },
+        { "rollSection(1)", [] (OmbrekPanel& p) { p.rollSection (1); }, writes::sectionDie[1] },
+        { "rollSection(2)", [] (OmbrekPanel& p) { p.rollSection (2); }, writes::sectionDie[2] },
         { "nudge", [] (OmbrekPanel& p) { p.nudge(); }, { "seed" } },
     };
     const std::vector<Case> unlockedCases {
-        { "nudge", [] (OmbrekPanel& p) { p.nudge(); },
-          with (with ({ "mapx", "mapy" }, soundKnobs), { "slap", "seed" }) },
-        { "rollFromSeed", [] (OmbrekPanel& p) { p.rollFromSeed (77); },
-          with (with ({ "mapx", "mapy" }, soundKnobs), { "scale", "slap", "density", "seed" }) },
+        { "nudge", [] (OmbrekPanel& p) { p.nudge(); }, writes::nudge },
+        { "rollFromSeed", [] (OmbrekPanel& p) { p.rollFromSeed (77); }, writes::roll },
     };
 
     auto check = [&] (const std::vector<Case>& cases) {

@@ -3,6 +3,8 @@
 
 #include "OmbrekProcessor.h"
 #include "Palette.h"
+#include "PixelTestSupport.h"
+#include "ProcessorTestSupport.h"
 #include "RingView.h"
 
 #include <cmath>
@@ -10,13 +12,6 @@
 
 namespace
 {
-void setParameter (OmbrekProcessor& processor, const char* id, float value)
-{
-    auto* parameter = processor.parameters.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
 // One character per step: 'H' large dot in the ring colour, '.' small dim
 // dot, 'W' / 'w' large / small white dot; '?' anything else.
 std::string readRing (const juce::Image& image, float cx, float cy, float radius, int steps, juce::Colour ringColour)
@@ -90,11 +85,7 @@ TEST (RingViewPaint, HitsAndPlayingStep)
 
         RingView view (processor);
         view.setSize (100, 100);
-        juce::Image image (juce::Image::ARGB, 100, 100, true);
-        {
-            juce::Graphics g (image);
-            view.paintEntireComponent (g, false);
-        }
+        const auto image = paintToImage (view);
 
         // Centre (50, 50); ring A at 44, ring B at 0.58 of it.
         EXPECT_EQ (readRing (image, 50.0f, 50.0f, 44.0f, c.stepsA, accentColour), c.ringA);
@@ -109,11 +100,7 @@ TEST (RingViewPaint, RingCirclesInLineColour)
     setParameter (processor, "seqstepsb", 2.0f);
     RingView view (processor);
     view.setSize (100, 100);
-    juce::Image image (juce::Image::ARGB, 100, 100, true);
-    {
-        juce::Graphics g (image);
-        view.paintEntireComponent (g, false);
-    }
+    const auto image = paintToImage (view);
     // Left of the centre, between the dots at the top and bottom: the circles
     // (1 wide, half covering two pixel columns each).
     auto strongest = [&] (int x0, int x1)

@@ -9,11 +9,6 @@
 
 namespace
 {
-juce::String utf8 (const char* text)
-{
-    return juce::String::fromUTF8 (text);
-}
-
 //==============================================================================
 TEST (TextTable, RowsAreCompleteUniqueAndNeverEnglishKeys)
 {

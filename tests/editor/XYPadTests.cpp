@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "LanguageTestSupport.h"
+#include "MouseTestSupport.h"
 #include "Palette.h"
+#include "PixelTestSupport.h"
 #include "XYPad.h"
 
 #include <string>
@@ -84,14 +86,6 @@ struct PadFixture
         mapy->setValueNotifyingHost (y);
     }
 
-    juce::Image render()
-    {
-        juce::Image image (juce::Image::ARGB, pad.getWidth(), pad.getHeight(), true);
-        juce::Graphics g (image);
-        pad.paintEntireComponent (g, false);
-        return image;
-    }
-
     MapProcessor processor;
     juce::RangedAudioParameter* mapx;
     juce::RangedAudioParameter* mapy;
@@ -99,38 +93,6 @@ struct PadFixture
     HostLog log;
     int changes = 0;
 };
-
-juce::MouseEvent mouseAt (juce::Component& component, float x, float y)
-{
-    const juce::Point<float> position (x, y);
-    const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, juce::ModifierKeys(),
-             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, 1, false };
-}
-
-::testing::AssertionResult near (juce::Colour actual, juce::Colour expected, int tolerance = 2)
-{
-    const int d = juce::jmax (std::abs ((int) actual.getRed() - (int) expected.getRed()),
-                              std::abs ((int) actual.getGreen() - (int) expected.getGreen()),
-                              std::abs ((int) actual.getBlue() - (int) expected.getBlue()),
-                              std::abs ((int) actual.getAlpha() - (int) expected.getAlpha()));
-    if (d <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel " << actual.toDisplayString (true) << ", expected "
-                                         << expected.toDisplayString (true);
-}
-
-int countNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance)
-{
-    int count = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (near (image.getPixelAt (x, y), colour, tolerance))
-                ++count;
-    return count;
-}
 
 struct Step
 {
@@ -186,9 +148,9 @@ TEST (XYPadGestures, OneGesturePerAxisPerDrag)
         {
             switch (step.kind)
             {
-                case Step::down: f.pad.mouseDown (mouseAt (f.pad, step.x, step.y)); break;
-                case Step::drag: f.pad.mouseDrag (mouseAt (f.pad, step.x, step.y)); break;
-                case Step::up: f.pad.mouseUp (mouseAt (f.pad, step.x, step.y)); break;
+                case Step::down: f.pad.mouseDown (mouseEventAt (f.pad, { step.x, step.y })); break;
+                case Step::drag: f.pad.mouseDrag (mouseEventAt (f.pad, { step.x, step.y })); break;
+                case Step::up: f.pad.mouseUp (mouseEventAt (f.pad, { step.x, step.y })); break;
                 case Step::lock: f.pad.locked = true; break;
             }
         }
@@ -204,9 +166,9 @@ TEST (XYPadGestures, WorksWithoutOnChangeOrParameters)
 {
     XYPad pad (nullptr, nullptr);
     pad.setSize (100, 100);
-    pad.mouseDown (mouseAt (pad, 10, 10));
-    pad.mouseDrag (mouseAt (pad, 20, 20));
-    pad.mouseUp (mouseAt (pad, 20, 20));
+    pad.mouseDown (mouseEventAt (pad, { 10.0f, 10.0f }));
+    pad.mouseDrag (mouseEventAt (pad, { 20.0f, 20.0f }));
+    pad.mouseUp (mouseEventAt (pad, { 20.0f, 20.0f }));
     EXPECT_FALSE (pad.dragging);
 
     juce::Image image (juce::Image::ARGB, 100, 100, true);
@@ -245,7 +207,7 @@ TEST (XYPadPaint, CornerNamesFollowTheirWeights)
         SCOPED_TRACE (juce::String (c.x) + ", " + juce::String (c.y));
         PadFixture f;
         f.setPoint (c.x, c.y);
-        const auto image = f.render();
+        const auto image = paintToImage (f.pad);
 
         // Name rectangles, cut short of the description next to them.
         const std::pair<juce::Rectangle<int>, juce::Colour> names[] {
@@ -294,7 +256,7 @@ TEST (XYPadPaint, GridCrossOutlineCrosshairGlowAndPuck)
         f.setPoint (0.33f, 0.7f);
         f.pad.locked = c.locked;
         f.pad.flash = c.flash;
-        const auto image = f.render();
+        const auto image = paintToImage (f.pad);
 
         EXPECT_TRUE (near (image.getPixelAt (40, 100), grid));
         EXPECT_TRUE (near (image.getPixelAt (202, 100), lineColour));
@@ -336,11 +298,11 @@ TEST (XYPadPaint, CornerTextsAreTranslatedAtPaintTime)
     juce::Image swedish, english;
     {
         const ScopedLanguage swedishMode (true, false);
-        swedish = f.render();
+        swedish = paintToImage (f.pad);
     }
     {
         const ScopedLanguage englishMode (true, true);
-        english = f.render();
+        english = paintToImage (f.pad);
     }
 
     auto differs = [&] (juce::Rectangle<int> area)
