@@ -26,6 +26,55 @@ bool holdsCompleteXmlBlock (const void* data, int sizeInBytes)
     return xmlLength > 0 && static_cast<juce::uint64> (xmlLength) + 8 <= static_cast<juce::uint64> (sizeInBytes);
 }
 
+// Whether the block's XML text is well-formed UTF-8 without a zero byte, as every
+// saved block is. The framework's XML reader walks past the end of its text on
+// a truncated multi-byte sequence, so nothing else may reach it.
+bool holdsUtf8Text (const void* data)
+{
+    const auto length = juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    const auto* bytes = static_cast<const unsigned char*> (data) + 8;
+    const auto* end = bytes + length;
+
+    while (bytes < end)
+    {
+        const unsigned char lead = *bytes++;
+
+        if (lead == 0)
+            return false;
+
+        if (lead < 0x80)
+            continue;
+
+        int extra;
+        juce::uint32 codePoint;
+
+        if ((lead & 0xe0) == 0xc0)      { extra = 1; codePoint = lead & 0x1fu; }
+        else if ((lead & 0xf0) == 0xe0) { extra = 2; codePoint = lead & 0x0fu; }
+        else if ((lead & 0xf8) == 0xf0) { extra = 3; codePoint = lead & 0x07u; }
+        else return false;
+
+        if (end - bytes < extra)
+            return false;
+
+        for (int k = 0; k < extra; ++k)
+        {
+            const unsigned char next = *bytes++;
+
+            if ((next & 0xc0) != 0x80)
+                return false;
+
+            codePoint = (codePoint << 6) | (next & 0x3fu);
+        }
+
+        static constexpr juce::uint32 smallest[] { 0, 0x80, 0x800, 0x10000 };
+
+        if (codePoint < smallest[extra] || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
+            return false;
+    }
+
+    return true;
+}
+
 // Whether a text is a plain decimal number: sign, digits with at most one point,
 // and an exponent of at most four digits. The framework's number reader
 // overflows on longer exponents, so nothing else may reach it.
@@ -102,7 +151,7 @@ void OmbrekProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void OmbrekProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (! holdsCompleteXmlBlock (data, sizeInBytes))
+    if (! holdsCompleteXmlBlock (data, sizeInBytes) || ! holdsUtf8Text (data))
         return;
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);

@@ -2,6 +2,8 @@
 
 #include "OmbrekProcessor.h"
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -35,8 +37,19 @@ int fuzzSavedState (const uint8_t* data, size_t size)
 
     processor.setStateInformation (data, static_cast<int> (size));
 
-    // Only a block that holds an "OMBREK" tree may change anything.
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (data, static_cast<int> (size));
+    // Only a block of well-formed UTF-8 that holds an "OMBREK" tree may change
+    // anything (the framework's reader is not safe on other text, so it is only
+    // asked about blocks that pass that test).
+    bool utf8 = false;
+    if (size > 8)
+    {
+        const auto declared = juce::ByteOrder::littleEndianInt (data + 4);
+        const auto length = static_cast<size_t> (std::min<juce::uint64> (declared, size - 8));
+        const auto* text = reinterpret_cast<const char*> (data) + 8;
+        utf8 = std::memchr (text, 0, length) == nullptr
+               && juce::CharPointer_UTF8::isValidString (text, static_cast<int> (length));
+    }
+    const auto xml = utf8 ? juce::AudioProcessor::getXmlFromBinary (data, static_cast<int> (size)) : nullptr;
     const bool mayChange = xml != nullptr && xml->hasTagName ("OMBREK");
 
     if (! mayChange)

@@ -435,6 +435,23 @@ TEST (SavedState, BlocksWithoutOurStateLeaveEverythingAsItWas)
     for (size_t cut = 1; cut <= closingTag + 1; ++cut)
         blocks.push_back ({ "XML cut to " + std::to_string (cut), blockOfText (validXml.substr (0, cut)) });
 
+    // Text that is not well-formed UTF-8: a multi-byte character cut at the end
+    // (which sends the framework's XML reader past its text), a stray byte, an
+    // overlong form, a surrogate and a zero byte inside an otherwise valid tree.
+    const auto withText = [&validXml] (size_t at, const std::string& bytes) {
+        auto text = validXml;
+        text.insert (at, bytes);
+        return blockOfText (text);
+    };
+    const auto firstValue = validXml.find ("value=\"") + 7;
+    blocks.push_back ({ "cut multi-byte character at the end", blockOfText ("<OMBREK program=\"3\" a=\"\xF0\x9F") });
+    blocks.push_back ({ "cut multi-byte character in a value", withText (firstValue, "\xE2\x80") });
+    blocks.push_back ({ "stray continuation byte", withText (firstValue, "\x80") });
+    blocks.push_back ({ "byte 0xFF", withText (firstValue, "\xFF") });
+    blocks.push_back ({ "overlong slash", withText (firstValue, "\xC0\xAF") });
+    blocks.push_back ({ "surrogate", withText (firstValue, "\xED\xA0\x80") });
+    blocks.push_back ({ "zero byte inside", withText (firstValue, std::string (1, '\0')) });
+
     blocks.push_back ({ "XML declaration only", blockOfText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") });
     blocks.push_back ({ "another root",
                         blockOfText ("<OTHER program=\"3\" lock0=\"1\"><PARAM id=\"mapx\" value=\"0.9\"/></OTHER>") });
