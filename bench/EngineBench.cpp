@@ -146,8 +146,8 @@ void BM_Typical(benchmark::State& state)
 // swell window; slots staggered by 256 samples so the strikes spread out): in that time its
 // contact, noise, pitch drop, thump, FM click, comb, dust and swell all run, whereas a voice left
 // to ring loses its FM click, dust and swell long before it ends. Without cycle each voice rings
-// until it ends by itself (quiet or three seconds old) and is then struck anew: the case as the
-// requirement words it, "a new strike as each voice ends".
+// until it ends by itself (quiet or three seconds old) and is then struck anew: the worst case
+// taken literally, a new strike as each voice ends.
 void keepTenVoices(KnockEngine& engine, int& noteIndex, bool cycle)
 {
     for (int s = 0; s < KnockEngine::voiceCount; ++s)
@@ -204,7 +204,7 @@ void BM_WorstCase(benchmark::State& state)
     runTenVoices(state, true);
 }
 
-// (c') The reading as worded: the same ten voices and settings, each struck anew as it ends.
+// (c') The literal reading: the same ten voices and settings, each struck anew as it ends.
 void BM_WorstCaseAsWorded(benchmark::State& state)
 {
     runTenVoices(state, false);
