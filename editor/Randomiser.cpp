@@ -16,13 +16,7 @@ float clampUnit (float v) noexcept
 
 void OmbrekPanel::setParameterValue (const juce::String& parameterId, float value)
 {
-    auto* parameter = processor.parameters.getParameter (parameterId);
-    if (parameter == nullptr)
-        return;
-
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    parameter->endChangeGesture();
+    processor.setParameterInGesture (parameterId, value);
 }
 
 float OmbrekPanel::getParameterValue (const juce::String& parameterId) const

@@ -68,7 +68,7 @@ void OmbrekProcessor::setCurrentProgram (int index)
     const auto& program = factoryPrograms[static_cast<size_t> (index)];
 
     for (size_t v = 0; v < programParameterIds.size(); ++v)
-        applyProgramValue (programParameterIds[v], program.values[v]);
+        setParameterInGesture (programParameterIds[v], program.values[v]);
 }
 
 const juce::String OmbrekProcessor::getProgramName (int index)
@@ -84,7 +84,7 @@ void OmbrekProcessor::changeProgramName (int, const juce::String&)
     // Factory program names are fixed.
 }
 
-void OmbrekProcessor::applyProgramValue (const char* parameterId, float value)
+void OmbrekProcessor::setParameterInGesture (juce::StringRef parameterId, float value)
 {
     auto* parameter = parameters.getParameter (parameterId);
 

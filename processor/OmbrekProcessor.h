@@ -68,9 +68,10 @@ public:
     // range and publishes the ring steps (defined with the sequencer).
     void runSequencer (double startBeat, double endBeat, int sampleCount, int midiChannel);
 
-    // Sets one parameter, in its own units, inside a begin/end gesture
-    // (defined with the program table).
-    void applyProgramValue (const char* parameterId, float value);
+    // Sets one parameter, in its own units, inside a begin/end gesture so that
+    // the host records it; an unknown ID is ignored. Programs and the editor's
+    // own changes go through it (defined with the program table).
+    void setParameterInGesture (juce::StringRef parameterId, float value);
 
     //==============================================================================
     juce::AudioProcessorValueTreeState parameters;
