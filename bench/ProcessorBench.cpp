@@ -137,6 +137,57 @@ void cases (benchmark::internal::Benchmark* b)
 BENCHMARK (processorBlocks)->Apply (cases);
 BENCHMARK (engineBlocks)->Apply (cases);
 
+// A transport that runs at a fixed tempo and moves on by each block.
+struct RunningPlayHead final : juce::AudioPlayHead
+{
+    double bpm = 124.0;
+    double ppq = 0.0;
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        PositionInfo info;
+        info.setBpm (bpm);
+        info.setPpqPosition (ppq);
+        info.setIsPlaying (true);
+        return info;
+    }
+};
+
+// The sequencer's busiest blocks: both rings on every "1/32" step, at a
+// musical tempo and at absurd host tempos, where each ring walks only as many
+// steps as it is bounded to.
+void sequencerBlocks (benchmark::State& state)
+{
+    constexpr int blockSize = 512;
+    auto processor = std::make_unique<OmbrekProcessor>();
+
+    for (const char* id : { "seqstepsa", "seqhitsa", "seqstepsb", "seqhitsb" })
+        processor->parameters.getParameter (id)->setValueNotifyingHost (1.0f);
+
+    processor->parameters.getParameter ("seqrate")->setValueNotifyingHost (1.0f); // "1/32"
+
+    RunningPlayHead playHead;
+    playHead.bpm = static_cast<double> (state.range (0));
+    processor->setPlayHead (&playHead);
+    processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor->prepareToPlay (sampleRate, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer noMidi;
+
+    for (auto _ : state)
+    {
+        processor->processBlock (buffer, noMidi);
+        // Starts over now and then, so that step indices stay in range.
+        playHead.ppq = playHead.ppq < 1.0e8 ? playHead.ppq + blockSize / sampleRate * playHead.bpm / 60.0 : 0.0;
+        benchmark::DoNotOptimize (buffer.getReadPointer (0));
+    }
+
+    state.SetItemsProcessed (state.iterations() * blockSize);
+}
+
+BENCHMARK (sequencerBlocks)->ArgName ("bpm")->Arg (124)->Arg (20000)->Arg (1000000000);
+
 // Keeps the time per block of every case (the median when the run repeats)
 // and prints the overheads last.
 class OverheadReporter : public benchmark::ConsoleReporter

@@ -4,6 +4,7 @@
 
 #include "KnockEngine.h"
 #include "ParameterLayout.h"
+#include "Sequencer.h"
 
 #include <algorithm>
 #include <limits>
@@ -12,6 +13,9 @@ namespace
 {
 // 1/127 as a float: MIDI velocity byte to 0..1.
 constexpr float velocityScale = 0.007874016f;
+
+// Host MIDI a block may carry before the merged buffer has to grow.
+constexpr int hostMidiReserveBytes = 8192;
 
 // Copies n samples; a zero-length copy touches nothing.
 void copySamples (float* destination, const float* source, int n)
@@ -51,10 +55,10 @@ void OmbrekProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     sidechainL.assign (size, 0.0f);
     sidechainR.assign (size, 0.0f);
 
-    // Room for a busy block of MIDI, so that ordinary blocks never grow the
-    // buffers on the audio thread.
-    sequencerMidi.ensureSize (4096);
-    mergedMidi.ensureSize (8192);
+    // Room for the sequencer's busiest block and a busy block of host MIDI, so
+    // that ordinary blocks never grow the buffers on the audio thread.
+    sequencerMidi.ensureSize (static_cast<size_t> (sequencerMidiReserveBytes));
+    mergedMidi.ensureSize (static_cast<size_t> (hostMidiReserveBytes + sequencerMidiReserveBytes));
 }
 
 void OmbrekProcessor::releaseResources()

@@ -67,7 +67,11 @@ void emitRingSteps (const SequencerContext& context, int steps, int hits, int ro
 
     // A hit is delayed by less than a step, so the step under way at the block's
     // start may still sound in it; starting one step earlier is a safe margin.
-    for (std::int64_t wide = static_cast<std::int64_t> (first) - 1; wide <= last; ++wide)
+    // The walk stops after a fixed number of steps, whatever tempo the host reports.
+    const std::int64_t from = static_cast<std::int64_t> (first) - 1;
+    const std::int64_t to = std::min (static_cast<std::int64_t> (last), from + maxSequencerStepsPerRing - 1);
+
+    for (std::int64_t wide = from; wide <= to; ++wide)
     {
         const auto i = static_cast<int> (wide);
 

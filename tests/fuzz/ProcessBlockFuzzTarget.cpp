@@ -23,13 +23,14 @@ juce::AudioChannelSet pickSet (FuzzInput& in, bool allowDisabled)
 
 double pickTempo (FuzzInput& in)
 {
-    switch (in.range (0, 7))
+    switch (in.range (0, 8))
     {
         case 0:  return 0.0;
         case 1:  return -120.0;
         case 2:  return 1.0e9;
         case 3:  return std::numeric_limits<double>::quiet_NaN();
         case 4:  return std::numeric_limits<double>::infinity();
+        case 5:  return static_cast<double> (std::numeric_limits<float>::max());
         default: return 20.0 + 280.0 * in.unit();
     }
 }

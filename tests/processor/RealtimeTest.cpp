@@ -170,13 +170,17 @@ TEST (Realtime, ProcessBlockAllocatesNothingAfterPrepare)
         bool playing;
         int blockSize;
         int preparedSize;
+        double bpm = 174.0;
+        int rate = 0;
     };
 
     const Case cases[] {
         { "stereo, no sidechain, transport stopped", 2, 0, false, 512, 512 },
         { "stereo, stereo sidechain, sequencer playing", 2, 2, true, 512, 512 },
         { "mono output, mono sidechain, sequencer playing", 1, 1, true, 128, 128 },
-        { "blocks shorter than prepared, 1/32 steps", 2, 2, true, 64, 1024 },
+        { "blocks shorter than prepared, 1/32 steps", 2, 2, true, 64, 1024, 174.0, 5 },
+        // every block walks as many steps as the sequencer ever does
+        { "absurd host tempo, 1/32 steps", 2, 2, true, 512, 512, 1.0e9, 5 },
     };
 
     for (const auto& c : cases)
@@ -192,7 +196,7 @@ TEST (Realtime, ProcessBlockAllocatesNothingAfterPrepare)
 
         TestPlayHead head;
         head.playing = c.playing;
-        head.bpm = 174.0;
+        head.bpm = c.bpm;
         head.ppq = -0.5;
         processor.setPlayHead (&head);
 
@@ -201,7 +205,7 @@ TEST (Realtime, ProcessBlockAllocatesNothingAfterPrepare)
         setParameter (processor, "seqspread", 1.0f);
         setParameter (processor, "voices", 6.0f);
         setParameter (processor, "exciter", 8.0f);
-        setParameter (processor, "seqrate", c.blockSize < 128 ? 5.0f : 0.0f);
+        setParameter (processor, "seqrate", static_cast<float> (c.rate));
 
         prepare (processor, 48000.0, c.preparedSize);
 

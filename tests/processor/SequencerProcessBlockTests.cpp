@@ -3,11 +3,15 @@
 
 #include "OmbrekProcessor.h"
 #include "ProcessorTestSupport.h"
+#include "Sequencer.h"
 #include "TestPlayHead.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace
@@ -73,6 +77,41 @@ protected:
                 all.push_back (n);
 
         return all;
+    }
+};
+
+// A processor whose two rings sound on every step, without skew or spread,
+// so that ring A plays note 60 and ring B note 67 on each step at its start.
+struct EveryStepProcessor
+{
+    OmbrekProcessor processor;
+    TestPlayHead playHead;
+
+    EveryStepProcessor (double sampleRate, int blockSize, int rate)
+    {
+        processor.setPlayHead (&playHead);
+
+        for (const char* id : { "seqstepsa", "seqhitsa", "seqstepsb", "seqhitsb" })
+            setParameter (processor, id, 16.0f);
+
+        setParameter (processor, "seqskew", 0.0f);
+        setParameter (processor, "seqspread", 0.0f);
+        setParameter (processor, "seqrate", static_cast<float> (rate));
+        prepare (processor, sampleRate, blockSize);
+    }
+
+    // Plays one block; returns the notes of ring A and of ring B in it.
+    std::pair<int, int> playBlock (juce::AudioBuffer<float>& buffer)
+    {
+        juce::MidiBuffer hostMidi;
+        processor.processBlock (buffer, hostMidi);
+
+        std::pair<int, int> counts { 0, 0 };
+
+        for (const auto metadata : processor.sequencerMidi)
+            ++(metadata.getMessage().getNoteNumber() == 60 ? counts.first : counts.second);
+
+        return counts;
     }
 };
 
@@ -263,4 +302,104 @@ TEST_F (SequencerThroughProcessBlock, EmptyBeatRangesPublishStepsButPlayNothing)
     const auto notes = playBlock();
     ASSERT_EQ (notes.size(), 2u);
     EXPECT_DOUBLE_EQ (notes[0].beat, 5.0);
+}
+
+TEST (SequencerAtExtremeTempos, AbsurdHostTemposPlayAtMostTheBoundPerBlock)
+{
+    // A corrupt project or a broken tempo map: one block would span millions of steps.
+    for (const double bpm : { 1.0e9, static_cast<double> (std::numeric_limits<float>::max()) })
+    {
+        SCOPED_TRACE (testing::Message() << bpm << " BPM");
+        EveryStepProcessor p (48000.0, 512, 5);
+        p.playHead.bpm = bpm;
+        p.playHead.ppq = 0.0;
+
+        juce::AudioBuffer<float> buffer (2, 512);
+        int notes = 0;
+
+        for (int b = 0; b < 8; ++b)
+        {
+            buffer.clear();
+            const auto [ringA, ringB] = p.playBlock (buffer);
+            notes += ringA + ringB;
+
+            EXPECT_LE (ringA, maxSequencerStepsPerRing) << "block " << b;
+            EXPECT_LE (ringB, maxSequencerStepsPerRing) << "block " << b;
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 512; ++i)
+                    ASSERT_TRUE (std::isfinite (buffer.getSample (ch, i))) << "block " << b;
+
+            p.playHead.advance (512, 48000.0);
+        }
+
+        // The first block, from the song's start, is cut at the bound.
+        EXPECT_GE (notes, 2 * (maxSequencerStepsPerRing - 1));
+        EXPECT_GT (p.processor.hitCounter.load(), 0);
+    }
+}
+
+TEST (SequencerAtExtremeTempos, EveryStepSoundsAtTheFastestMusicalSettings)
+{
+    // Blocks that join, every step a hit: the notes of each ring must be every
+    // step whose time lies in the covered range, once. The first cases are the
+    // fastest that stay under the bound ("1/32" walks eight steps a beat); the
+    // last one passes it, to show the bound lies just beyond them.
+    struct Case
+    {
+        double sampleRate;
+        int blockSize;
+        double bpm;
+        int rate;
+        bool allSteps;
+    };
+
+    const Case cases[] = {
+        { 44100.0, 8192, 12000.0, 5, true },  // 297 steps a block
+        { 44100.0, 16384, 6000.0, 5, true },  // 297
+        { 44100.0, 32768, 3000.0, 5, true },  // 297
+        { 22050.0, 8192, 6000.0, 5, true },   // 297
+        { 96000.0, 2048, 999.0, 1, true },    // "1/16T"
+        { 192000.0, 256, 300.0, 5, true },
+        { 44100.0, 8192, 13500.0, 5, false }, // 334: past the bound
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.blockSize << " samples at " << c.sampleRate << " Hz, " << c.bpm
+                                         << " BPM, rate " << c.rate);
+        EveryStepProcessor p (c.sampleRate, c.blockSize, c.rate);
+        p.playHead.bpm = c.bpm;
+        p.playHead.ppq = 0.3;
+
+        const double stepLength = stepSixteenths[static_cast<size_t> (c.rate)] * 0.25;
+        const double firstBeat = *p.playHead.ppq;
+        juce::AudioBuffer<float> buffer (2, c.blockSize);
+        int ringA = 0, ringB = 0, busiestBlock = 0;
+
+        for (int b = 0; b < 4; ++b)
+        {
+            const auto [a, bNotes] = p.playBlock (buffer);
+            ringA += a;
+            ringB += bNotes;
+            busiestBlock = std::max (busiestBlock, a);
+            p.playHead.advance (c.blockSize, c.sampleRate);
+        }
+
+        // Steps i with firstBeat <= i x stepLength < the last block's end.
+        const auto stepsInRange = static_cast<int> (std::ceil (*p.playHead.ppq / stepLength) - std::ceil (firstBeat / stepLength));
+
+        if (c.allSteps)
+        {
+            EXPECT_EQ (ringA, stepsInRange);
+            EXPECT_EQ (ringB, stepsInRange);
+        }
+        else
+        {
+            // Blocks that start between steps also walk the two steps before their first note.
+            EXPECT_LT (ringA, stepsInRange);
+            EXPECT_GE (busiestBlock, maxSequencerStepsPerRing - 2);
+            EXPECT_LE (busiestBlock, maxSequencerStepsPerRing);
+        }
+    }
 }

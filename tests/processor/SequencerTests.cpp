@@ -572,3 +572,45 @@ TEST_F (SequencerTest, OffsetsStayInsideTheBlock)
 
     EXPECT_EQ (notes.back().offset, 99);
 }
+
+TEST_F (SequencerTest, AbsurdRangesWalkAtMostTheBoundPerRing)
+{
+    // Every step of both rings is a hit, so each step walked inside the range
+    // becomes a note: the note count shows how far the walk went.
+    set ("seqstepsa", 16);
+    set ("seqhitsa", 16);
+    set ("seqstepsb", 16);
+    set ("seqhitsb", 16);
+    set ("seqskew", 0.0f);
+    set ("seqspread", 0.0f);
+    set ("seqrate", 5.0f); // "1/32"
+
+    struct Case
+    {
+        double startBeat, endBeat;
+    };
+
+    // A block at 1e9 BPM, one spanning nearly every 32-bit step index, one
+    // reaching past them, and one starting near the top of the index range.
+    const Case cases[] = { { 0.0, 177777.8 }, { -2.6e8, 2.6e8 }, { 0.0, 1.0e300 }, { 2.6e8, 1.0e12 } };
+
+    for (const auto& c : cases)
+    {
+        processor.runSequencer (c.startBeat, c.endBeat, 512, 1);
+
+        int ringA = 0, ringB = 0;
+
+        for (const auto& n : notesOf (processor.sequencerMidi))
+        {
+            EXPECT_GE (n.offset, 0);
+            EXPECT_LE (n.offset, 511);
+            ++(n.note == 60 ? ringA : ringB);
+        }
+
+        // The walk starts one step before the block's first, which sounds before it.
+        SCOPED_TRACE (testing::Message() << c.startBeat << " .. " << c.endBeat);
+        EXPECT_EQ (ringA, maxSequencerStepsPerRing - 1);
+        EXPECT_EQ (ringB, maxSequencerStepsPerRing - 1);
+        EXPECT_EQ (processor.ringStepA.load(), static_cast<int> (std::floor (c.startBeat * 8.0)));
+    }
+}
