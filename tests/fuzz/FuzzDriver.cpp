@@ -3,11 +3,11 @@
 //   fuzz_driver <state|process|partials> <seconds> <seed>
 // Longer, coverage-guided runs use the libFuzzer build (scripts/fuzz).
 
+#include "FuzzFramework.h"
 #include "FuzzTargets.h"
 
 #include "OmbrekProcessor.h"
 
-#include <juce_events/juce_events.h>
 
 #include <chrono>
 #include <cstring>
@@ -87,7 +87,9 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    juce::ScopedJuceInitialiser_GUI framework;
+    // Started as the libFuzzer entry starts it, and torn down at exit as there,
+    // so that a fault in that teardown fails this run too.
+    startFuzzFramework();
     std::mt19937 rng (seed);
 
     const auto state = name == "state" ? validState() : std::vector<uint8_t>();

@@ -1,12 +1,11 @@
 // libFuzzer entry for one target, chosen at build time (OMBREK_FUZZ_FUNCTION).
 
+#include "FuzzFramework.h"
 #include "FuzzTargets.h"
-
-#include <juce_events/juce_events.h>
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    static juce::ScopedJuceInitialiser_GUI framework;
+    startFuzzFramework();
     return 0;
 }
 
