@@ -7,6 +7,7 @@
 
 #include "KnockEngine.h"
 #include "OmbrekProcessor.h"
+#include "TestPlayHead.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
@@ -137,22 +138,6 @@ void cases (benchmark::internal::Benchmark* b)
 BENCHMARK (processorBlocks)->Apply (cases);
 BENCHMARK (engineBlocks)->Apply (cases);
 
-// A transport that runs at a fixed tempo and moves on by each block.
-struct RunningPlayHead final : juce::AudioPlayHead
-{
-    double bpm = 124.0;
-    double ppq = 0.0;
-
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setBpm (bpm);
-        info.setPpqPosition (ppq);
-        info.setIsPlaying (true);
-        return info;
-    }
-};
-
 // The sequencer's busiest blocks: both rings on every "1/32" step, at a
 // musical tempo and at absurd host tempos, where each ring walks only as many
 // steps as it is bounded to.
@@ -166,7 +151,7 @@ void sequencerBlocks (benchmark::State& state)
 
     processor->parameters.getParameter ("seqrate")->setValueNotifyingHost (1.0f); // "1/32"
 
-    RunningPlayHead playHead;
+    TestPlayHead playHead;
     playHead.bpm = static_cast<double> (state.range (0));
     processor->setPlayHead (&playHead);
     processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
@@ -179,7 +164,10 @@ void sequencerBlocks (benchmark::State& state)
     {
         processor->processBlock (buffer, noMidi);
         // Starts over now and then, so that step indices stay in range.
-        playHead.ppq = playHead.ppq < 1.0e8 ? playHead.ppq + blockSize / sampleRate * playHead.bpm / 60.0 : 0.0;
+        if (*playHead.ppq < 1.0e8)
+            playHead.advance (blockSize, sampleRate);
+        else
+            playHead.ppq = 0.0;
         benchmark::DoNotOptimize (buffer.getReadPointer (0));
     }
 

@@ -8,7 +8,6 @@
 
 #include "OmbrekProcessor.h"
 
-
 #include <chrono>
 #include <cstring>
 #include <random>
